@@ -1,0 +1,439 @@
+#include "data/dataset.h"
+#include <QCollator>
+#include <algorithm>
+#include <numeric>
+
+DataSet::DataSet(QObject* parent) : QObject(parent) {}
+DataSet::~DataSet() = default;
+
+void DataSet::AddFieldDef(const FieldDef& def)
+{
+    for (FieldDef& d : defs_)
+        if (d.name.compare(def.name, Qt::CaseInsensitive) == 0) { d = def; return; }
+    defs_ << def;
+}
+
+void DataSet::AddField(const QString& name, FieldKind kind, int size, bool required)
+{
+    AddFieldDef(FieldDef{name, kind, size, required, false, {}});
+}
+
+void DataSet::AddCalculatedField(const QString& name, FieldKind kind, int size)
+{
+    AddFieldDef(FieldDef{name, kind, size, false, true, {}});
+}
+
+Field* DataSet::FindField(const QString& name) const
+{
+    for (const auto& f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+Field& DataSet::FieldByName(const QString& name) const
+{
+    Field* f = FindField(name);
+    if (!f) throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    return *f;
+}
+
+void DataSet::BuildFields(const QVector<FieldDef>& reported, const QStringList& tables)
+{
+    fields_.clear();
+    auto declared = [this](const QString& name) -> const FieldDef* {
+        for (const FieldDef& d : defs_)
+            if (d.name.compare(name, Qt::CaseInsensitive) == 0) return &d;
+        return nullptr;
+    };
+    for (int i = 0; i < reported.size(); ++i) {
+        FieldDef def = reported[i];
+        if (const FieldDef* d = declared(def.name)) {
+            const QString serverName = def.name;
+            def = *d;
+            def.name = serverName;
+            def.calculated = false;
+        }
+        fields_.push_back(std::make_unique<Field>(this, int(fields_.size()), def, tables.value(i)));
+    }
+    for (const FieldDef& d : defs_) {
+        if (FindField(d.name)) continue;
+        if (!d.calculated && !reported.isEmpty())
+            throw DbError(QStringLiteral("Field '%1' not found").arg(d.name));
+        fields_.push_back(std::make_unique<Field>(this, int(fields_.size()), d));
+    }
+}
+
+void DataSet::SetRows(QVector<Row> rows)
+{
+    rows_ = std::move(rows);
+    const int n = FieldCount();
+    for (Row& r : rows_) r.resize(n);
+    if (OnCalcFields)
+        for (int i = 0; i < rows_.size(); ++i) CalcRow(i);
+    ApplySort();
+}
+
+void DataSet::BecomeActive()
+{
+    state_ = DataSetState::Browse;
+    modified_ = false;
+    changed_.clear();
+    cur_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void DataSet::Close()
+{
+    if (state_ == DataSetState::Inactive) return;
+    BeforeCloseHook();
+    state_ = DataSetState::Inactive;  // a pending insert or edit is discarded
+    rows_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    modified_ = false;
+    Emit(DataEvent::Closed);
+    emit AfterClose();
+}
+
+void DataSet::Emit(DataEvent e, Field* f)
+{
+    if (disabled_ > 0) { pendingNotify_ = true; return; }
+    emit Notify(e, f);
+}
+
+void DataSet::DisableControls() { ++disabled_; }
+
+void DataSet::EnableControls()
+{
+    if (disabled_ == 0) return;
+    if (--disabled_ == 0 && pendingNotify_) {
+        pendingNotify_ = false;
+        Emit(Active() ? DataEvent::RecordsChanged : DataEvent::Closed);
+    }
+}
+
+void DataSet::CalcRow(int row)
+{
+    if (!OnCalcFields || row < 0 || row >= rows_.size()) return;
+    const int saved = cur_;
+    cur_ = row;
+    calculating_ = true;
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        calculating_ = false;
+        cur_ = saved;
+        throw;
+    }
+    calculating_ = false;
+    cur_ = saved;
+}
+
+const QVariant& DataSet::CurrentValue(int field) const
+{
+    static const QVariant null;
+    if (cur_ < 0 || cur_ >= rows_.size()) return null;
+    return rows_[cur_][field];
+}
+
+void DataSet::SetCurrentValue(int field, const QVariant& v)
+{
+    if (cur_ < 0 || cur_ >= rows_.size()) return;
+    QVariant& slot = rows_[cur_][field];
+    if (calculating_) { slot = v; return; }
+    if (slot == v && slot.isNull() == v.isNull()) return;
+    slot = v;
+    modified_ = true;
+    if (!changed_.contains(field)) changed_ << field;
+    if (OnCalcFields && !fields_[size_t(field)]->Calculated()) CalcRow(cur_);
+    Emit(DataEvent::FieldChanged, fields_[size_t(field)].get());
+}
+
+// Navigation ------------------------------------------------------------------------------------
+
+void DataSet::CheckBrowseMode()
+{
+    if (state_ == DataSetState::Inactive)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (Editing()) {
+        if (modified_) Post();
+        else Cancel();
+    }
+}
+
+void DataSet::Scrolled()
+{
+    Emit(DataEvent::Scrolled);
+    emit AfterScroll();
+}
+
+void DataSet::SetRecNo(int recNo)
+{
+    CheckBrowseMode();
+    if (rows_.isEmpty()) return;
+    const int target = std::clamp(recNo - 1, 0, int(rows_.size()) - 1);
+    bof_ = eof_ = false;
+    if (target == cur_) return;
+    cur_ = target;
+    Scrolled();
+}
+
+void DataSet::First()
+{
+    CheckBrowseMode();
+    const int old = cur_;
+    cur_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+    if (old != cur_) Scrolled();
+}
+
+void DataSet::Last()
+{
+    CheckBrowseMode();
+    const int old = cur_;
+    cur_ = int(rows_.size()) - 1;
+    eof_ = true;
+    bof_ = rows_.isEmpty();
+    if (old != cur_) Scrolled();
+}
+
+void DataSet::Next()
+{
+    CheckBrowseMode();
+    if (cur_ + 1 >= rows_.size()) { eof_ = true; return; }
+    ++cur_;
+    bof_ = false;
+    Scrolled();
+}
+
+void DataSet::Prior()
+{
+    CheckBrowseMode();
+    if (cur_ <= 0) { bof_ = true; return; }
+    --cur_;
+    eof_ = false;
+    Scrolled();
+}
+
+static bool sameValue(const QVariant& a, const QVariant& b, int options)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    const bool numeric = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+        case QMetaType::ULongLong: case QMetaType::Double: return true;
+        default: return false;
+        }
+    }(a);
+    if (numeric) {
+        bool ok = false;
+        const double db = b.toDouble(&ok);
+        return ok && a.toDouble() == db;
+    }
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+        const Qt::CaseSensitivity cs = (options & DataSet::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QString sa = a.toString(), sb = b.toString();
+        return (options & DataSet::PartialKey) ? sa.startsWith(sb, cs) : sa.compare(sb, cs) == 0;
+    }
+    return a == b;
+}
+
+bool DataSet::Locate(const QString& field, const QVariant& value, int options)
+{
+    CheckBrowseMode();
+    const Field& f = FieldByName(field);
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (sameValue(rows_[i][f.Index()], value, options)) {
+            bof_ = eof_ = false;
+            if (i != cur_) { cur_ = i; Scrolled(); }
+            return true;
+        }
+    }
+    return false;
+}
+
+// Sorting ---------------------------------------------------------------------------------------
+
+static int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    switch (a.typeId()) {
+    case QMetaType::QString: {
+        static const QCollator collator = [] {
+            QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+            c.setCaseSensitivity(Qt::CaseInsensitive);
+            return c;
+        }();
+        return collator.compare(a.toString(), b.toString());
+    }
+    case QMetaType::QDate: case QMetaType::QTime: case QMetaType::QDateTime: {
+        const QPartialOrdering o = QVariant::compare(a, b);
+        return o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
+    }
+    default: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    }
+}
+
+void DataSet::SetSort(const QString& spec)
+{
+    CheckBrowseMode();
+    sort_ = spec.trimmed();
+    if (!Active()) return;
+    ApplySort();
+    Emit(DataEvent::RecordsChanged);
+}
+
+void DataSet::ApplySort()
+{
+    if (sort_.isEmpty() || rows_.size() < 2) return;
+    struct Key { int field; bool desc; };
+    QVector<Key> keys;
+    for (const QString& part : sort_.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        keys << Key{FieldByName(words.value(0)).Index(),
+                    words.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
+    }
+    const Row current = (cur_ >= 0 && cur_ < rows_.size()) ? rows_[cur_] : Row();
+    QVector<int> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        for (const Key& k : keys) {
+            const int c = compareValues(rows_[x][k.field], rows_[y][k.field]);
+            if (c != 0) return k.desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    QVector<Row> sorted;
+    sorted.reserve(rows_.size());
+    int newCur = -1;
+    for (int i : order) {
+        if (i == cur_) newCur = int(sorted.size());
+        sorted << std::move(rows_[i]);
+    }
+    rows_ = std::move(sorted);
+    cur_ = newCur >= 0 ? newCur : (rows_.isEmpty() ? -1 : 0);
+}
+
+// Editing ---------------------------------------------------------------------------------------
+
+void DataSet::Append()
+{
+    CheckBrowseMode();
+    rows_ << Row(FieldCount());
+    cur_ = int(rows_.size()) - 1;
+    state_ = DataSetState::Insert;
+    old_.clear();
+    modified_ = false;
+    changed_.clear();
+    bof_ = eof_ = false;
+    Emit(DataEvent::RecordsChanged);
+    Emit(DataEvent::StateChanged);
+}
+
+void DataSet::Insert()
+{
+    CheckBrowseMode();
+    const int at = cur_ < 0 ? 0 : cur_;
+    rows_.insert(at, Row(FieldCount()));
+    cur_ = at;
+    state_ = DataSetState::Insert;
+    old_.clear();
+    modified_ = false;
+    changed_.clear();
+    bof_ = eof_ = false;
+    Emit(DataEvent::RecordsChanged);
+    Emit(DataEvent::StateChanged);
+}
+
+void DataSet::Edit()
+{
+    if (Editing()) return;
+    CheckBrowseMode();
+    if (rows_.isEmpty()) { Append(); return; }
+    old_ = rows_[cur_];
+    state_ = DataSetState::Edit;
+    modified_ = false;
+    changed_.clear();
+    Emit(DataEvent::StateChanged);
+}
+
+void DataSet::Post()
+{
+    if (!Editing()) {
+        if (state_ == DataSetState::Inactive)
+            throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        return;
+    }
+    Row& row = rows_[cur_];
+    for (const auto& f : fields_)
+        if (f->Required() && !f->Calculated() && row[f->Index()].isNull())
+            throw DbError(QStringLiteral("Field '%1' must have a value").arg(f->FieldName()));
+    if (state_ == DataSetState::Insert) WriteInsert(row);
+    else WriteUpdate(row, old_, changed_);
+    CalcRow(cur_);
+    state_ = DataSetState::Browse;
+    old_.clear();
+    modified_ = false;
+    changed_.clear();
+    Emit(DataEvent::StateChanged);
+    emit AfterPost();
+}
+
+void DataSet::Cancel()
+{
+    if (!Editing()) return;
+    if (state_ == DataSetState::Insert) {
+        rows_.removeAt(cur_);
+        if (cur_ >= rows_.size()) cur_ = int(rows_.size()) - 1;
+        eof_ = bof_ = rows_.isEmpty();
+    } else {
+        rows_[cur_] = old_;
+    }
+    state_ = DataSetState::Browse;
+    old_.clear();
+    modified_ = false;
+    changed_.clear();
+    Emit(DataEvent::RecordsChanged);
+    Emit(DataEvent::StateChanged);
+}
+
+void DataSet::Delete()
+{
+    if (state_ == DataSetState::Insert) { Cancel(); return; }
+    if (state_ == DataSetState::Edit) Cancel();
+    if (state_ == DataSetState::Inactive)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (rows_.isEmpty())
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    WriteDelete(rows_[cur_]);
+    rows_.removeAt(cur_);
+    if (cur_ >= rows_.size()) cur_ = int(rows_.size()) - 1;
+    eof_ = rows_.isEmpty();
+    bof_ = rows_.isEmpty();
+    Emit(DataEvent::RecordsChanged);
+}
+
+// In-memory tables ------------------------------------------------------------------------------
+
+void MemTable::Open()
+{
+    Close();
+    BuildFields({}, {});
+    rows_.clear();
+    BecomeActive();
+    Emit(DataEvent::Opened);
+    emit AfterOpen();
+}
+
+void MemTable::EmptyDataSet()
+{
+    if (!Active()) return;
+    rows_.clear();
+    BecomeActive();
+    Emit(DataEvent::RecordsChanged);
+}

@@ -1,0 +1,137 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "data/dberror.h"
+#include "data/field.h"
+
+enum class DataSetState { Inactive, Browse, Insert, Edit };
+
+// What happened to a data set, as its data sources learn it.
+enum class DataEvent { Opened, Closed, Scrolled, StateChanged, FieldChanged, RecordsChanged };
+
+// A fully fetched result (or an in-memory table) with a current row, in the spirit of the classic
+// dataset components: First/Next/Eof, RecNo, Locate, client-side sort, and editing through
+// Append/Insert/Edit/Post/Cancel/Delete. Subclasses say how rows are fetched and written.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSet(QObject* parent = nullptr);
+    ~DataSet() override;
+
+    // Fields declared before opening: they take precedence over what the server reports, and
+    // calculated ones are added after the fetched columns.
+    void AddFieldDef(const FieldDef& def);
+    void AddField(const QString& name, FieldKind kind, int size = 0, bool required = false);
+    void AddCalculatedField(const QString& name, FieldKind kind, int size = 0);
+    const QVector<FieldDef>& FieldDefs() const { return defs_; }
+    void ClearFieldDefs() { defs_.clear(); }
+
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    DataSetState State() const { return state_; }
+    bool Editing() const { return state_ == DataSetState::Insert || state_ == DataSetState::Edit; }
+    void Close();
+
+    int FieldCount() const { return int(fields_.size()); }
+    Field& Fields(int i) { return *fields_[size_t(i)]; }
+    Field* FindField(const QString& name) const;
+    Field& FieldByName(const QString& name) const;  // throws DbError when there is none
+
+    // Navigation. RecNo is 1-based and 0 when the set is empty.
+    int RecordCount() const { return int(rows_.size()); }
+    bool IsEmpty() const { return rows_.isEmpty(); }
+    int RecNo() const { return cur_ + 1; }
+    void SetRecNo(int recNo);
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+    bool Locate(const QString& field, const QVariant& value, int options = 0);
+
+    // Client-side order: "F ASC", "F DESC", "F1 ASC, F2 DESC"; empty for the fetched order.
+    void SetSort(const QString& spec);
+    const QString& Sort() const { return sort_; }
+
+    // Editing. Scrolling while editing posts first; closing discards.
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; }
+
+    // While disabled (nested), data sources report nothing; enabling reports the whole set anew.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disabled_ > 0; }
+
+    // Called for each row as it becomes known and after changes, to fill calculated fields.
+    std::function<void(DataSet&)> OnCalcFields;
+
+    // Row access without moving (grids).
+    const QVariant& ValueAt(int row, int field) const { return rows_[row][field]; }
+    const QVariant& CurrentValue(int field) const;
+    void SetCurrentValue(int field, const QVariant& v);
+
+signals:
+    void AfterOpen();
+    void AfterPost();
+    void AfterRefresh();
+    void AfterScroll();
+    void AfterClose();
+    // For data sources: see DataEvent.
+    void Notify(DataEvent event, Field* field);
+
+protected:
+    using Row = QVector<QVariant>;
+    // Builds fields from the declared ones and what the source reports (name, kind, size,
+    // required, table); declared definitions win.
+    void BuildFields(const QVector<FieldDef>& reported, const QStringList& tables);
+    void SetRows(QVector<Row> rows);
+    void BecomeActive();
+    void Emit(DataEvent e, Field* f = nullptr);
+    void CalcRow(int row);
+    void ApplySort();
+    virtual void BeforeCloseHook() {}
+    // Writes of a subclass; the row is the one being posted. Throw DbError to refuse.
+    virtual void WriteInsert(Row& row) {}
+    virtual void WriteUpdate(Row& row, const Row& old, const QVector<int>& changed) {}
+    virtual void WriteDelete(const Row& row) {}
+    void CheckBrowseMode();
+    void Scrolled();
+
+    QVector<FieldDef> defs_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    QVector<Row> rows_;
+    int cur_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    DataSetState state_ = DataSetState::Inactive;
+    QString sort_;
+    int disabled_ = 0;
+    bool pendingNotify_ = false;
+    bool calculating_ = false;
+    // editing
+    Row old_;
+    bool modified_ = false;
+    QVector<int> changed_;
+    friend class Field;
+};
+
+// Rows that live only in memory, with declared and calculated fields.
+class MemTable : public DataSet {
+    Q_OBJECT
+public:
+    using DataSet::DataSet;
+    void Open();             // an empty table with the declared fields
+    void CreateDataSet() { Open(); }
+    void EmptyDataSet();
+};

@@ -1,0 +1,82 @@
+#pragma once
+#include <QStringList>
+#include <QVariant>
+#include "data/connection.h"
+#include "data/dataset.h"
+
+// A statement as lines: Clear, Add, SetText. Lines are joined with line breaks.
+class SqlText {
+public:
+    void Clear() { lines_.clear(); }
+    void Add(const QString& line) { lines_ << line; }
+    void SetText(const QString& text) { lines_ = text.split(QLatin1Char('\n')); }
+    QString Text() const { return lines_.join(QLatin1Char('\n')); }
+    int Count() const { return int(lines_.size()); }
+    const QStringList& Lines() const { return lines_; }
+private:
+    QStringList lines_;
+};
+
+class Param {
+public:
+    explicit Param(QString name = {}) : name_(std::move(name)) {}
+    const QString& Name() const { return name_; }
+    const QVariant& Value() const { return value_; }
+    void SetValue(const QVariant& v) { value_ = v; }
+    void SetAsString(const QString& v) { value_ = v; }
+    void SetAsInteger(qint64 v) { value_ = v; }
+    void SetAsFloat(double v) { value_ = v; }
+    void SetAsDate(const QDate& v) { value_ = v; }
+    void SetAsDateTime(const QDateTime& v) { value_ = v; }
+    void Clear() { value_ = QVariant(); }
+private:
+    QString name_;
+    QVariant value_;
+};
+
+// A statement on a connection with named parameters ":name" (a name may occur several times and
+// takes one value). Open fetches the whole result; a result selected from one table can be edited
+// and posted back to it by its key `id`. Executing commits at once.
+class Query : public DataSet {
+    Q_OBJECT
+public:
+    // Without a connection the query works on DataModule1's.
+    explicit Query(QObject* parent = nullptr, Connection* connection = nullptr);
+
+    SqlText SQL;
+    Param& ParamByName(const QString& name);  // throws DbError when the text has no such parameter
+    QStringList ParamNames() const;
+
+    void Open();
+    void ExecSQL();
+    int RowsAffected() const { return rowsAffected_; }
+    // Runs the statement again and stays on the same row (by `id` when there is one).
+    void Refresh();
+
+    // The table that posts write into; by default the first table after "from".
+    void SetUpdateTable(const QString& table) { updateTable_ = table; }
+    QString UpdateTable() const;
+
+    Connection& GetConnection() const;
+
+protected:
+    void WriteInsert(Row& row) override;
+    void WriteUpdate(Row& row, const Row& old, const QVector<int>& changed) override;
+    void WriteDelete(const Row& row) override;
+
+private:
+    // Statement with '?' placeholders and the values in order.
+    QString Prepare(QVariantList& values);
+    void Fetch();
+    bool Writable(const Field& f) const;
+    Field& KeyField() const;
+
+    Connection* connection_;
+    QVector<Param> params_;
+    QString updateTable_;
+    int rowsAffected_ = 0;
+};
+
+// Writes a statement's text and parameters in order: what Query sends to the server.
+// `names` receives each placeholder's name in order of appearance.
+QString SubstituteParams(const QString& text, QStringList& names);

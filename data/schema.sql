@@ -1,0 +1,258 @@
+-- Reference structure of the shared database. The program never creates or alters tables; our
+-- scripts load this file for the tests and for the local database. Text compares without regard
+-- to case (utf8mb4_general_ci); "required" columns are NOT NULL, every other column takes NULL.
+
+SET NAMES utf8mb4;
+
+CREATE TABLE usuarios (
+  id INT NOT NULL AUTO_INCREMENT,
+  nome VARCHAR(250) NULL,
+  login VARCHAR(100) NULL,
+  senha VARCHAR(100) NULL,
+  nivel VARCHAR(2) NULL,
+  ativo INT NULL,
+  loja VARCHAR(100) NULL,
+  PRIMARY KEY (id),
+  KEY ix_usuarios_login (login),
+  KEY ix_usuarios_nome (nome)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE clientes (
+  id INT NOT NULL AUTO_INCREMENT,
+  nome VARCHAR(100) NOT NULL,
+  cpf VARCHAR(30) NULL,
+  rua VARCHAR(100) NOT NULL,
+  numero VARCHAR(10) NOT NULL,
+  bairro VARCHAR(100) NOT NULL,
+  cidade VARCHAR(100) NOT NULL,
+  estado VARCHAR(100) NOT NULL,
+  complemento VARCHAR(100) NOT NULL,
+  contato1 VARCHAR(25) NOT NULL,
+  contato2 VARCHAR(25) NOT NULL,
+  obs VARCHAR(251) NOT NULL,
+  idRef INT NOT NULL,
+  dataCadastro DATETIME NOT NULL,
+  ativo INT NOT NULL,
+  apelido VARCHAR(150) NULL,
+  mae VARCHAR(80) NULL,
+  dtnascimento DATE NULL,
+  email VARCHAR(80) NULL,
+  PRIMARY KEY (id),
+  KEY ix_clientes_idref (idRef),
+  KEY ix_clientes_cpf (cpf),
+  KEY ix_clientes_nome (nome)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE municipios (
+  id INT NOT NULL AUTO_INCREMENT,
+  iduf INT NOT NULL,
+  nome VARCHAR(55) NULL,
+  uf VARCHAR(30) NULL,
+  codpais INT NULL,
+  pais VARCHAR(20) NULL,
+  CEPMU VARCHAR(12) NULL,
+  pktemp VARCHAR(50) NULL,
+  CodRota INT NULL,
+  PRIMARY KEY (id),
+  KEY ix_municipios_uf (uf, nome)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE fornecedores (
+  id INT NOT NULL AUTO_INCREMENT,
+  nome VARCHAR(150) NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE produtos (
+  id INT NOT NULL AUTO_INCREMENT,
+  nome VARCHAR(150) NULL,
+  preco DOUBLE NULL,
+  precoCusto DOUBLE NULL,
+  idFornecedor INT NULL,
+  ativo INT NULL,
+  dataCadastro VARCHAR(20) NULL,   -- written as the day in the user's short date format
+  codigo VARCHAR(50) NULL,
+  descricao VARCHAR(150) NULL,
+  rota INT NULL,
+  PRIMARY KEY (id),
+  KEY ix_produtos_nome (nome)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE cadKits (
+  id INT NOT NULL AUTO_INCREMENT,
+  descricao VARCHAR(100) NULL,
+  dtCadastro DATE NULL,
+  hrCadastro TIME NULL,
+  usuario VARCHAR(250) NULL,
+  ativo CHAR(1) NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE cadKitsItens (
+  id INT NOT NULL AUTO_INCREMENT,
+  idKits INT NULL,
+  codprod INT NULL,
+  descricao VARCHAR(150) NULL,
+  qt DOUBLE NULL,
+  preco DOUBLE NULL,
+  precocusto DOUBLE NULL,
+  PRIMARY KEY (id),
+  KEY ix_kititens_kit (idKits, codprod)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE lojas (
+  id INT NOT NULL AUTO_INCREMENT,
+  nome VARCHAR(100) NULL,
+  endereco VARCHAR(100) NULL,
+  tipo VARCHAR(50) NULL,
+  modelo VARCHAR(20) NOT NULL,
+  ano VARCHAR(20) NULL,
+  dtemplacamento DATETIME NULL,
+  dttrocaoleo DATETIME NULL,
+  oleolocal VARCHAR(45) NULL,
+  descricao VARCHAR(100) NULL,
+  dataCadastro VARCHAR(20) NULL,   -- written as the day in the user's short date format
+  ativo INT NULL,
+  PRIMARY KEY (id),
+  KEY ix_lojas_placa (endereco)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE rotas (
+  id INT NOT NULL AUTO_INCREMENT,
+  rota VARCHAR(100) NULL,
+  mes VARCHAR(100) NULL,
+  idRef INT NOT NULL,
+  ativo INT NOT NULL,
+  inicio DATETIME NULL,
+  fim DATETIME NULL,
+  veiculo INT NOT NULL,
+  kminicial DOUBLE NOT NULL,
+  kmfinal DOUBLE NOT NULL,
+  DtSaida DATE NULL,
+  PRIMARY KEY (id),
+  KEY ix_rotas_idref (idRef)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE cadKitsRota (
+  id INT NOT NULL AUTO_INCREMENT,
+  idRota INT NULL,
+  idKit INT NULL,
+  qt DOUBLE NULL,
+  PRIMARY KEY (id),
+  KEY ix_kitsrota_rota (idRota, idKit)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE cadKitsRotaItens (
+  id INT NOT NULL AUTO_INCREMENT,
+  idKitRota INT NULL,
+  idRota INT NULL,
+  codprod INT NULL,
+  descricao VARCHAR(80) NULL,
+  qt DOUBLE NULL,
+  preco DOUBLE NULL,
+  precocusto DOUBLE NULL,
+  qtKitsRota DOUBLE NULL,
+  PRIMARY KEY (id),
+  KEY ix_kitsrotaitens_loading (idKitRota),
+  KEY ix_kitsrotaitens_rota (idRota, codprod)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE estoquerota (
+  id INT NOT NULL AUTO_INCREMENT,
+  idRota INT NULL,
+  idproduto INT NULL,
+  idloja INT NULL,
+  preco DOUBLE NULL,
+  qnt DOUBLE NULL,
+  brindes INT NULL,
+  idVendedor INT NULL,
+  datacadastro DATETIME NULL,
+  ativo INT NULL,
+  PRIMARY KEY (id),
+  KEY ix_estoquerota_rota (idRota, idproduto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE pedidocliente (
+  id INT NOT NULL AUTO_INCREMENT,
+  idCliente INT NOT NULL,
+  ficha VARCHAR(100) NOT NULL,
+  vencimento DATE NOT NULL,
+  emissao DATE NOT NULL,
+  situacao INT NOT NULL,
+  prestouConta DOUBLE NOT NULL,
+  resta DOUBLE NOT NULL,
+  idRef INT NOT NULL,
+  rota INT NOT NULL,
+  dataCadastro DATETIME NOT NULL,
+  ativo INT NOT NULL,
+  PRIMARY KEY (id),
+  KEY ix_pedido_rota (rota, idRef),
+  KEY ix_pedido_vendedor (idRef),
+  KEY ix_pedido_cliente (idCliente)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE estoqueficha (
+  id INT NOT NULL AUTO_INCREMENT,
+  idPedido INT NULL,
+  idProduto INT NULL,
+  preco DOUBLE NULL,
+  qnt DOUBLE NULL,
+  brindes INT NULL,
+  dataCadastro DATETIME NULL,
+  ativo INT NULL,
+  PRIMARY KEY (id),
+  KEY ix_estoqueficha_pedido (idPedido, idProduto),
+  KEY ix_estoqueficha_produto (idProduto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE recolhimentomercadoria (
+  id INT NOT NULL AUTO_INCREMENT,
+  idPedido INT NULL,
+  idProduto INT NULL,
+  vendeu DOUBLE NULL,
+  devolveu DOUBLE NULL,
+  data DATE NULL,
+  idRotaCobranca INT NULL,
+  PRIMARY KEY (id),
+  KEY ix_recolhimento_rota (idRotaCobranca),
+  KEY ix_recolhimento_pedido (idPedido, idProduto)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE prestacaoconta (
+  id INT NOT NULL AUTO_INCREMENT,
+  idPedido INT NOT NULL,
+  codForma INT NULL,
+  prestouconta DOUBLE NOT NULL,
+  repasse CHAR(1) NULL,
+  idRotaCobranca INT NULL,
+  data DATE NULL,
+  dataCadastro DATETIME NULL,
+  resta DOUBLE NULL,
+  valorTotal DOUBLE NULL,
+  comissao DOUBLE NULL,
+  PRIMARY KEY (id),
+  KEY ix_prestacao_rota (idRotaCobranca, repasse),
+  KEY ix_prestacao_pedido (idPedido)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE despesas (
+  id INT NOT NULL AUTO_INCREMENT,
+  idRota INT NULL,
+  dtPagamento DATE NULL,
+  valor DOUBLE NULL,
+  Detalhes VARCHAR(250) NULL,
+  tipoLanc INT NULL,
+  idRef INT NULL,
+  PRIMARY KEY (id),
+  KEY ix_despesas_rota (idRota)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE logconexao (
+  id INT NOT NULL AUTO_INCREMENT,
+  idRef INT NULL,
+  dtConexao DATE NULL,
+  hrConexao TIME NULL,
+  versao VARCHAR(30) NULL,
+  PRIMARY KEY (id),
+  KEY ix_logconexao_vendedor (idRef, id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

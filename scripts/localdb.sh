@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A MariaDB server of our own on loopback, kept in a data folder.
+#   localdb.sh start DATADIR PORT [SQL_MODE]   initialises the folder the first time and starts it
+#   localdb.sh stop DATADIR                    stops it (waits until it is gone)
+#   localdb.sh freeport                        prints a free loopback port
+# The server is reached as root over its socket DATADIR/mysqld.sock and over TCP by the users
+# that the caller creates.
+set -euo pipefail
+
+cmd=${1:-}
+case "$cmd" in
+  freeport)
+    for _ in $(seq 1 200); do
+      p=$(( 20000 + RANDOM % 30000 ))
+      if ! (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null; then echo "$p"; exit 0; fi
+    done
+    echo "no free port" >&2; exit 1 ;;
+  start)
+    dir=$2; port=$3; mode=${4:-}
+    mkdir -p "$dir"
+    if [ ! -d "$dir/data/mysql" ]; then
+      mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
+        --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
+    fi
+    args=(--no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --port="$port"
+          --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log"
+          --skip-log-bin --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci
+          --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --user="$(id -un)")
+    [ -n "$mode" ] && args+=(--sql-mode="$mode")
+    echo "$port" >"$dir/port"
+    nohup mariadbd "${args[@]}" >/dev/null 2>&1 &
+    for _ in $(seq 1 300); do
+      if mariadb-admin --no-defaults --socket="$dir/mysqld.sock" -uroot ping >/dev/null 2>&1; then exit 0; fi
+      sleep 0.1
+    done
+    echo "MariaDB did not start; see $dir/error.log" >&2
+    tail -n 20 "$dir/error.log" >&2 || true
+    exit 1 ;;
+  stop)
+    dir=$2
+    [ -f "$dir/mysqld.pid" ] || exit 0
+    pid=$(cat "$dir/mysqld.pid" 2>/dev/null || true)
+    mariadb-admin --no-defaults --socket="$dir/mysqld.sock" -uroot shutdown >/dev/null 2>&1 || \
+      { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; }
+    for _ in $(seq 1 300); do
+      [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || exit 0
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true ;;
+  *)
+    echo "usage: $0 start DATADIR PORT [SQL_MODE] | stop DATADIR | freeport" >&2; exit 2 ;;
+esac

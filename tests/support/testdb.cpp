@@ -1,0 +1,105 @@
+#include "tests/support/testdb.h"
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <memory>
+#include "data/datamodule.h"
+#include "data/dberror.h"
+
+namespace testdb {
+namespace {
+
+QString suiteName()
+{
+    QString n = qEnvironmentVariable("RETAGUARDA_TEST_NAME", QStringLiteral("adhoc"));
+    n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    return n;
+}
+
+QString baseName() { return LoadDbSettings().name; }
+
+std::unique_ptr<Connection>& adminPtr()
+{
+    static std::unique_ptr<Connection> c;
+    return c;
+}
+
+void createSuiteDatabase()
+{
+    DbSettings base = LoadDbSettings();
+    Connection root(base);
+    const QString suite = Settings().name;
+    root.run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(suite), {});
+    root.run(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(suite), {});
+    for (const QString& t : Tables())
+        root.run(QStringLiteral("CREATE TABLE `%1`.`%2` LIKE `%3`.`%2`").arg(suite, t, baseName()), {});
+}
+
+} // namespace
+
+DbSettings Settings()
+{
+    DbSettings s = LoadDbSettings();
+    s.name = baseName() + QStringLiteral("_") + suiteName();
+    return s;
+}
+
+QStringList Tables()
+{
+    static QStringList tables;
+    if (tables.isEmpty()) {
+        Connection c(LoadDbSettings());
+        QSqlQuery q = c.run(QStringLiteral("SHOW TABLES"), {});
+        while (q.next()) tables << q.value(0).toString();
+    }
+    return tables;
+}
+
+Connection& Admin()
+{
+    auto& c = adminPtr();
+    if (!c) {
+        createSuiteDatabase();
+        c = std::make_unique<Connection>(Settings());
+    }
+    return *c;
+}
+
+void Exec(const QString& sql, const QVariantList& values) { Admin().run(sql, values); }
+
+QVariant Scalar(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = Admin().run(sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void Clear(const QStringList& tables)
+{
+    for (const QString& t : tables.isEmpty() ? Tables() : tables)
+        Exec(QStringLiteral("TRUNCATE TABLE `%1`").arg(t));
+}
+
+bool CanControlServer()
+{
+    return !qEnvironmentVariable("RETAGUARDA_TEST_DBCTL").isEmpty() &&
+           !qEnvironmentVariable("RETAGUARDA_TEST_DBDIR").isEmpty();
+}
+
+static void control(const QStringList& args)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("RETAGUARDA_TEST_DBCTL"), args);
+    p.waitForFinished(120000);
+    if (p.exitCode() != 0)
+        throw DbError(QStringLiteral("server control failed: ") + QString::fromLocal8Bit(p.readAllStandardError()));
+}
+
+void StopServer() { control({QStringLiteral("stop"), qEnvironmentVariable("RETAGUARDA_TEST_DBDIR")}); }
+
+void StartServer()
+{
+    control({QStringLiteral("start"), qEnvironmentVariable("RETAGUARDA_TEST_DBDIR"),
+             QString::number(LoadDbSettings().port), qEnvironmentVariable("RETAGUARDA_TEST_SQL_MODE")});
+}
+
+} // namespace testdb

@@ -1,0 +1,28 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "tests/support/testdb.h"
+
+// Every test executable: a QApplication (offscreen) and DataModule1 on the suite's own database,
+// made from the reference structure when the test server is configured.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    std::unique_ptr<TDataModule1> module;
+    if (DbSettingsConfigured()) {
+        try {
+            testdb::Admin();
+            module = std::make_unique<TDataModule1>(testdb::Settings());
+            DataModule1 = module.get();
+        } catch (const DbError& e) {
+            fprintf(stderr, "test database unavailable: %s\n", qPrintable(e.message()));
+            return 1;
+        }
+    }
+    const int rc = RUN_ALL_TESTS();
+    DataModule1 = nullptr;
+    return rc;
+}
