@@ -2,6 +2,7 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include "data/dberror.h"
+#include "data/sqlliteral.h"
 
 namespace {
 QString uniqueName()
@@ -71,8 +72,9 @@ QSqlDatabase& Connection::database()
         QSqlQuery setup(db_);
         const QString init[] = {
             QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_general_ci"),
-            QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(@@SESSION.sql_mode, "
-                           "'ONLY_FULL_GROUP_BY', ''), ',,', ','))"),
+            // Grouped statements run as written; backslash escapes stay on for SqlLiteral.
+            QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(REPLACE(@@SESSION.sql_mode, "
+                           "'ONLY_FULL_GROUP_BY', ''), 'NO_BACKSLASH_ESCAPES', ''), ',,', ','))"),
         };
         for (const QString& s : init)
             if (!setup.exec(s)) fail(setup.lastError(), s);
@@ -93,16 +95,16 @@ QSqlQuery Connection::run(const QString& statement, const QVariantList& values, 
     QSqlDatabase& db = database();
     QSqlQuery q(db);
     q.setForwardOnly(forwardOnly);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = q.exec(statement);
-    } else {
-        ok = q.prepare(statement);
-        if (ok) {
-            for (const QVariant& v : values) q.addBindValue(v);
-            ok = q.exec();
-        }
+    // Values travel as escaped literals in the text protocol: the server-side prepared statements of
+    // the Qt driver mistype columns that come from parameters ("select :x as y").
+    QString text = statement;
+    if (!values.isEmpty()) {
+        int next = 0;
+        text = ReplacePlaceholders(statement, [&](const QString&) {
+            if (next >= values.size()) throw DbError(QStringLiteral("Faltam valores para os parâmetros"), statement);
+            return SqlLiteral(values[next++]);
+        });
     }
-    if (!ok) fail(q.lastError(), statement);
+    if (!q.exec(text)) fail(q.lastError(), statement);
     return q;
 }

@@ -16,7 +16,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Runs a statement whose parameters are '?' placeholders, bound in order. Throws DbError.
+    // Runs a statement whose '?' placeholders take the values in order. Throws DbError.
     QSqlQuery run(const QString& statement, const QVariantList& values, bool forwardOnly = true);
     bool isOpen() const;
     void close();

@@ -1,54 +1,18 @@
 #include "data/query.h"
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include "data/datamodule.h"
+#include "data/sqlliteral.h"
 
 QString SubstituteParams(const QString& text, QStringList& names)
 {
-    QString out;
-    out.reserve(text.size());
-    const int n = int(text.size());
-    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        // quoted text and identifiers are copied as they stand
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            out += c;
-            for (++i; i < n; ++i) {
-                out += text[i];
-                if (text[i] == QLatin1Char('\\') && c != QLatin1Char('`') && i + 1 < n) { out += text[++i]; continue; }
-                if (text[i] == c) {
-                    if (i + 1 < n && text[i + 1] == c) { out += text[++i]; continue; }
-                    break;
-                }
-            }
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
-            while (i < n && text[i] != QLatin1Char('\n')) out += text[i++];
-            if (i < n) out += text[i];
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
-            const int end = text.indexOf(QLatin1String("*/"), i + 2);
-            const int stop = end < 0 ? n : end + 2;
-            out += text.mid(i, stop - i);
-            i = stop - 1;
-            continue;
-        }
-        if (c == QLatin1Char(':') && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_')) &&
-            (i == 0 || (!identChar(text[i - 1]) && text[i - 1] != QLatin1Char(':')))) {
-            int j = i + 1;
-            while (j < n && identChar(text[j])) ++j;
-            names << text.mid(i + 1, j - i - 1);
-            out += QLatin1Char('?');
-            i = j - 1;
-            continue;
-        }
-        out += c;
-    }
-    return out;
+    return ReplacePlaceholders(text, [&](const QString& name) {
+        if (name.isEmpty()) return QStringLiteral("?");
+        names << name;
+        return QStringLiteral("?");
+    });
 }
 
 namespace {
@@ -167,6 +131,8 @@ void Query::Fetch()
         }
         rows << std::move(r);
     }
+    if (q.lastError().isValid())
+        throw DbError(q.lastError().text(), SQL.Text(), q.lastError().type() == QSqlError::ConnectionError);
     SetRows(std::move(rows));
 }
 
