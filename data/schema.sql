@@ -215,7 +215,8 @@ CREATE TABLE recolhimentomercadoria (
   idRotaCobranca INT NULL,
   PRIMARY KEY (id),
   KEY ix_recolhimento_rota (idRotaCobranca),
-  KEY ix_recolhimento_pedido (idPedido, idProduto)
+  KEY ix_recolhimento_pedido (idPedido, idProduto),
+  KEY ix_recolhimento_linha (idProduto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE prestacaoconta (

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+// Who is working: set once by a successful login, read-only everywhere else.
+extern QString USUARIO;  // the user's name
+extern QString CODUSUR;  // the user's id, as text
+extern QString Nivel;    // the user's level: "1" SUPER, "2" AUXILIAR, "5" VENDEDOR
+
+// Report separators and the current report line, kept with the base screen.
+extern QString traco;    // 96 "-"
+extern QString traco2;   // 96 "="
+extern int linha;

@@ -1,0 +1,168 @@
+#include "frame/tfrmlogin.h"
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include "frame/session.h"
+#include "frame/tfrmprincipal.h"
+#include "widgets/errorboundary.h"
+#include "widgets/seams.h"
+
+TfrmLogin* frmLogin = nullptr;
+
+TfrmLogin::TfrmLogin(TfrmPrincipal* principal)
+    : QDialog(principal, Qt::Dialog | Qt::FramelessWindowHint), principal_(principal)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setFixedSize(389, 167);
+    QFont base(QStringLiteral("Tahoma"));
+    base.setPointSize(9);
+    setFont(base);
+
+    lfuncao = new QLabel(QStringLiteral("Login do Sistema"), this);
+    lfuncao->setObjectName(QStringLiteral("lfuncao"));
+    Label4 = new QLabel(QStringLiteral("RETAGUARDA"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    for (QLabel* l : {lfuncao, Label4}) {
+        QFont f = l->font();
+        f.setBold(true);
+        f.setPointSize(l == Label4 ? 14 : 10);
+        l->setFont(f);
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(QStringLiteral("color: white;"));
+    }
+    Label2 = new QLabel(QStringLiteral("Usuário:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(QStringLiteral("Senha:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    for (QLabel* l : {Label2, Label3}) l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+
+    ValorNome = new QLineEdit(this);
+    ValorNome->setObjectName(QStringLiteral("ValorNome"));
+    ValorNome->setToolTip(QStringLiteral("Digite seu nome de login"));
+    ValorNome->setMaxLength(15);
+    QFont bold = ValorNome->font();
+    bold.setBold(true);
+    ValorNome->setFont(bold);
+    // shown in upper case as typed
+    connect(ValorNome, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString up = t.toUpper();
+        if (up != t) {
+            const int pos = ValorNome->cursorPosition();
+            ValorNome->setText(up);
+            ValorNome->setCursorPosition(pos);
+        }
+    });
+    ValorSenha = new QLineEdit(this);
+    ValorSenha->setObjectName(QStringLiteral("ValorSenha"));
+    ValorSenha->setEchoMode(QLineEdit::Password);
+    ValorSenha->installEventFilter(this);
+    ValorNome->installEventFilter(this);
+    setTabOrder(ValorNome, ValorSenha);
+
+    qryLogin = new Query(this, principal->UniConnection1.get());
+    qryLogin->setObjectName(QStringLiteral("qryLogin"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 12, 24, 16);
+    layout->addWidget(lfuncao);
+    layout->addWidget(Label4);
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(ValorNome, 0, 1);
+    grid->addWidget(Label3, 1, 0);
+    grid->addWidget(ValorSenha, 1, 1);
+    layout->addStretch();
+    layout->addLayout(grid);
+
+    ValorNome->setFocus();
+}
+
+void TfrmLogin::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0x1F, 0x3A, 0x5F));
+    g.setColorAt(1, QColor(0x3C, 0x6E, 0x9F));
+    p.fillRect(rect(), g);
+    p.setPen(QColor(0x0F, 0x1F, 0x33));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) { Encerrar(); return true; }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // from ValorSenha the focus goes back to ValorNome, which runs the check
+            (watched == ValorSenha ? ValorNome : ValorSenha)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    if (watched == ValorSenha && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // leaving for another control (Enter, Tab, a click), not the window losing the focus
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
+            QMetaObject::invokeMethod(this, &TfrmLogin::ValorSenhaExit, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmLogin::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) { Encerrar(); return; }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) { e->accept(); return; }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmLogin::closeEvent(QCloseEvent* e)
+{
+    // any window-closing gesture ends the program, as Escape does
+    if (!sucesso_) Encerrar();
+    e->accept();
+}
+
+void TfrmLogin::Encerrar()
+{
+    sucesso_ = false;
+    reject();
+}
+
+void TfrmLogin::ValorSenhaExit()
+{
+    if (checking_ || sucesso_ || !isVisible()) return;
+    checking_ = true;
+    ui::Guard(this, [this] {
+        qryLogin->Close();
+        qryLogin->SQL.Clear();
+        qryLogin->SQL.Add(QStringLiteral(
+            "SELECT * FROM usuarios WHERE (login = :paramNome or nome = :paramNome) and senha = :paramSenha "));
+        qryLogin->ParamByName(QStringLiteral("paramNome")).SetAsString(ValorNome->text().toLower());
+        qryLogin->ParamByName(QStringLiteral("paramSenha")).SetAsString(ValorSenha->text());
+        qryLogin->Open();
+        if (qryLogin->IsEmpty()) {
+            ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Nome de Usuário ou Senha Incorretos!"),
+                       ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
+            qryLogin->Close();
+            return;
+        }
+        qryLogin->First();
+        if (qryLogin->FieldByName(QStringLiteral("ATIVO")).AsString() != QLatin1String("1")) {
+            ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Usuário Bloqueado!"), ui::MsgIcon::Warning,
+                       ui::MsgButtons::Ok, this);
+            return;
+        }
+        USUARIO = qryLogin->FieldByName(QStringLiteral("NOME")).AsString();
+        CODUSUR = qryLogin->FieldByName(QStringLiteral("id")).AsString();
+        Nivel = qryLogin->FieldByName(QStringLiteral("nivel")).AsString();
+        principal_->btnLogoff->setText(qryLogin->FieldByName(QStringLiteral("NOME")).AsString());
+        principal_->bntConexoes->click();
+        sucesso_ = true;
+        accept();
+        qryLogin->Close();
+    });
+    checking_ = false;
+}

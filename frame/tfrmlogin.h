@@ -1,0 +1,39 @@
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include "data/query.h"
+
+class TfrmPrincipal;
+
+// The login: a borderless box that checks a login name (or full name) and password against the
+// users, refuses unknown and blocked users, and on success sets the session values. Escape, or
+// any attempt to close it otherwise, ends the program.
+class TfrmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmLogin(TfrmPrincipal* principal);
+
+    QLabel *lfuncao, *Label4, *Label2, *Label3;
+    QLineEdit* ValorNome;
+    QLineEdit* ValorSenha;
+    Query* qryLogin;
+
+    // The check that runs whenever the focus leaves ValorSenha.
+    void ValorSenhaExit();
+    bool Sucesso() const { return sucesso_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void Encerrar();
+    TfrmPrincipal* principal_;
+    bool sucesso_ = false;
+    bool checking_ = false;
+};
+
+extern TfrmLogin* frmLogin;

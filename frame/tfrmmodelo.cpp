@@ -1,0 +1,154 @@
+#include "frame/tfrmmodelo.h"
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include "frame/session.h"
+
+const QColor TfrmModelo::kFocusColor = QColor(0xFF, 0xFF, 0x00);
+
+bool IsPaintedEdit(const QWidget* w)
+{
+    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return true;
+    if (!qobject_cast<const QLineEdit*>(w)) return false;
+    if (w->property("noFocusPaint").toBool()) return false;
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+            p->property("noFocusPaint").toBool())
+            return false;
+    return true;
+}
+
+TfrmModelo::TfrmModelo(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    // FormCreate: hints, report separators, edit painting
+    QPalette tip = QToolTip::palette();
+    tip.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    QToolTip::setPalette(tip);
+    traco = QString(96, QLatin1Char('-'));
+    traco2 = QString(96, QLatin1Char('='));
+
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    f.setStyleHint(QFont::SansSerif);
+    setFont(f);
+    resize(613, 407);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(41);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel2, 1);
+
+    qryEu = new Query(this);
+    qryEu->setObjectName(QStringLiteral("qryEu"));
+    qryRotina = new Query(this);
+    qryRotina->setObjectName(QStringLiteral("qryRotina"));
+
+    // The screen sees every key and focus change of its controls first.
+    qApp->installEventFilter(this);
+}
+
+TfrmModelo::~TfrmModelo()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TfrmModelo::OwnsControl(QObject* o) const
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    return w && w != this && isAncestorOf(w);
+}
+
+bool TfrmModelo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && OwnsControl(watched)) {
+        if (IsPaintedEdit(static_cast<QWidget*>(watched))) Pinta();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || inKey_ || !(watched == this || OwnsControl(watched)))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (FormKeyDown(key)) return true;
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    // Enter: the control sees it first, then the focus moves on as with Tab.
+    inKey_ = true;
+    if (watched != this) QCoreApplication::sendEvent(watched, event);
+    inKey_ = false;
+    focusNextChild();
+    return true;
+}
+
+void TfrmModelo::keyPressEvent(QKeyEvent* e)
+{
+    // Escape and Enter don't close the screen or press a default button: screens decide.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmModelo::Pinta()
+{
+    QWidget* focused = QApplication::focusWidget();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!IsPaintedEdit(w) || w->window() != this) continue;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, w == focused ? kFocusColor : QColor(Qt::white));
+        w->setPalette(p);
+    }
+}
+
+void TfrmModelo::FechaQuery()
+{
+    for (Query* q : findChildren<Query*>())
+        if (q->metaObject() == &Query::staticMetaObject && q->Active()) q->Close();
+}
+
+void TfrmModelo::FormataNumeroQuery()
+{
+    for (DataSet* ds : findChildren<DataSet*>()) {
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i).Kind() == FieldKind::Float) ds->Fields(i).SetDisplayFormat(QStringLiteral(",0.00;-,0.00"));
+        if (!ds->Active()) {
+            QVector<FieldDef> defs = ds->FieldDefs();
+            for (FieldDef& d : defs)
+                if (d.kind == FieldKind::Float) { d.displayFormat = QStringLiteral(",0.00;-,0.00"); ds->AddFieldDef(d); }
+        }
+    }
+}
+
+void TfrmModelo::Close() { done(QDialog::Rejected); }
+
+void TfrmModelo::done(int r)
+{
+    if (!closing_) {
+        closing_ = true;
+        FechaQuery();
+        FechaTables();
+        deleteLater();  // whoever disposes first wins; the other is a no-op
+    }
+    QDialog::done(r);
+}
+
+void TfrmModelo::closeEvent(QCloseEvent* e)
+{
+    // No title-bar close: each screen closes through its own buttons.
+    if (closing_) e->accept();
+    else e->ignore();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QDialog>
+#include <QFrame>
+#include "data/query.h"
+
+class QKeyEvent;
+
+// The screen every screen derives from: a top bar `Panel1` for the action buttons over the body
+// `Panel2`; Enter moves to the next control after the screen's own key handling; the edit being
+// typed in is painted yellow; the general-purpose queries `qryEu` and `qryRotina`; closing closes
+// the screen's open queries and disposes of it once.
+class TfrmModelo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmModelo(QWidget* parent = nullptr);
+    ~TfrmModelo() override;
+
+    QFrame* Panel1;
+    QFrame* Panel2;
+    Query* qryEu;
+    Query* qryRotina;
+
+    // Closes the screen: open queries closed, then disposed of when its current event ends.
+    void Close();
+    // Closes every open query the screen owns (exactly the query class; in-memory tables stay).
+    void FechaQuery();
+    // The same for tables; no screen has one.
+    void FechaTables() {}
+    // Every floating-point field of every data set the screen owns shows ",0.00;-,0.00".
+    void FormataNumeroQuery();
+    // Recolours the edits: the focused one yellow, the others white.
+    void Pinta();
+
+    static const QColor kFocusColor;
+
+protected:
+    // A screen's own handling of a key before its controls see it; true consumes the key (for
+    // Enter: the focus then stays).
+    virtual bool FormKeyDown(QKeyEvent* event) { return false; }
+    void done(int r) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool OwnsControl(QObject* o) const;
+    bool closing_ = false;
+    bool inKey_ = false;
+};
+
+// Whether a widget is an edit the screens paint when it has the focus (edits, data-aware edits
+// and memos, not the line inside a combo box, date or number box).
+bool IsPaintedEdit(const QWidget* w);

@@ -1,0 +1,72 @@
+#pragma once
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QThread>
+#include <QToolButton>
+#include <memory>
+#include "data/connection.h"
+#include "data/datasource.h"
+#include "frame/conexoes.h"
+#include "frame/screens.h"
+#include "frame/tfrmmodelo.h"
+
+class DBGrid;
+class QTimer;
+
+// The main window: the bar of large buttons that open every screen, the update stamp and the
+// sellers' connections monitor. Its creation shows the login; without a successful login it is
+// never shown.
+class TfrmPrincipal : public TfrmModelo {
+    Q_OBJECT
+public:
+    explicit TfrmPrincipal(ScreenOpeners openers = {}, QWidget* parent = nullptr);
+    ~TfrmPrincipal() override;
+
+    bool LoggedIn() const { return loggedIn_; }
+
+    // the login's own connection
+    std::unique_ptr<Connection> UniConnection1;
+
+    QFrame* Panel3;
+    QFrame* Panel4;
+    QLabel* Label11;
+    QWidget* Image1;
+    QToolButton *btnCadUsuario, *btnCadCliente, *btnCadProduto, *btnCadVeiculos, *btnCadRotas;
+    QToolButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3, *AdvGlowButton4;
+    QToolButton *btnLogoff, *btnSair;
+    QToolButton* bntConexoes;
+    QAction *CadProd, *CadUsuario;
+    DBGrid* DBGrid1;
+    MemTable* memConexao;
+    DataSource* DataSource1;
+
+    void btnSairClick();
+    void bntConexoesClick();
+    void ActionList1Update();
+    // True while a monitor refresh runs (a press meanwhile is ignored).
+    bool Refreshing() const { return refreshing_; }
+
+signals:
+    // A monitor refresh finished (also after a failure) and the grid shows its list.
+    void ConexoesAtualizadas();
+
+protected:
+    bool FormKeyDown(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QToolButton* AddButton(const QString& name, const QString& caption, const QString& glyph, const QColor& color);
+    void Open(const ScreenOpeners::Opener& opener, const QString& caption);
+    void MostraConexoes(const QVector<Conexao>& list, bool ok);
+    void LayoutBody();
+
+    ScreenOpeners openers_;
+    bool loggedIn_ = false;
+    bool refreshing_ = false;
+    QPointer<QThread> refresh_;
+    QTimer* idle_;
+};
+
+extern TfrmPrincipal* frmPrincipal;

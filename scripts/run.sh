@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs RETAGUARDA. With no database configured (no RETAGUARDA_DB_* variables
+# and no retaguarda.ini of the user's), it runs a MariaDB of its own on loopback, kept under the
+# user's data folder, and loads the reference structure and a demo data set the first time.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export RETAGUARDA_BUILD_DIR=${RETAGUARDA_BUILD_DIR:-$ROOT/build}
+"$ROOT/scripts/setup.sh"
+
+CONFIG_DIR=${XDG_CONFIG_HOME:-$HOME/.config}
+INI="$CONFIG_DIR/retaguarda.ini"
+DATA_DIR=${XDG_DATA_HOME:-$HOME/.local/share}/retaguarda
+DB_DIR="$DATA_DIR/localdb"
+
+configured_by_user() {
+  env | grep -q '^RETAGUARDA_DB_' && return 0
+  [ -f "$INI" ] && ! grep -q '^managed_by=run.sh' "$INI"
+}
+
+ini_value() { sed -n "s/^$1=//p" "$INI" | head -n 1; }
+
+start_local_db() {
+  local port first=0
+  if [ ! -f "$DB_DIR/port" ]; then first=1; fi
+  port=$(cat "$DB_DIR/port" 2>/dev/null || "$ROOT/scripts/localdb.sh" freeport)
+  if ! mariadb-admin --no-defaults --socket="$DB_DIR/mysqld.sock" -uroot ping >/dev/null 2>&1; then
+    if (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null; then port=$("$ROOT/scripts/localdb.sh" freeport); fi
+    echo "Iniciando o banco de dados local na porta $port..."
+    "$ROOT/scripts/localdb.sh" start "$DB_DIR" "$port"
+  fi
+  if [ "$first" = 1 ] || [ ! -f "$INI" ]; then
+    local dbpass adminpass
+    dbpass=$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
+    adminpass=$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Z0-9' | head -c 10)
+    local sql=(mariadb --no-defaults --socket="$DB_DIR/mysqld.sock" -uroot)
+    if ! "${sql[@]}" -e "USE retaguarda" 2>/dev/null; then
+      "${sql[@]}" -e "CREATE DATABASE retaguarda CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
+      "${sql[@]}" retaguarda <"$ROOT/data/schema.sql"
+      "${sql[@]}" retaguarda <"$ROOT/data/demo.sql"
+      # Every demo user gets a password of its own; only the SUPER user's is shown.
+      "${sql[@]}" retaguarda -e "UPDATE usuarios SET senha = UPPER(LEFT(SHA2(CONCAT(RAND(), id), 256), 10)) WHERE senha IS NULL"
+      "${sql[@]}" retaguarda -e "UPDATE usuarios SET senha = '$adminpass' WHERE login = 'ADMIN'"
+      umask 077
+      printf 'Usuário: ADMIN\nSenha: %s\n' "$adminpass" >"$DATA_DIR/login-demo.txt"
+    fi
+    "${sql[@]}" -e "CREATE USER IF NOT EXISTS 'retaguarda'@'127.0.0.1' IDENTIFIED BY '$dbpass';
+                    ALTER USER 'retaguarda'@'127.0.0.1' IDENTIFIED BY '$dbpass';
+                    GRANT SELECT, INSERT, UPDATE, DELETE ON retaguarda.* TO 'retaguarda'@'127.0.0.1';"
+    mkdir -p "$CONFIG_DIR"
+    umask 077
+    cat >"$INI" <<INI
+[database]
+managed_by=run.sh
+host=127.0.0.1
+port=$port
+name=retaguarda
+user=retaguarda
+password=$dbpass
+INI
+  elif [ "$(ini_value port)" != "$port" ]; then
+    sed -i "s/^port=.*/port=$port/" "$INI"
+  fi
+}
+
+if configured_by_user; then
+  echo "Usando o banco de dados configurado."
+else
+  mkdir -p "$DATA_DIR"
+  start_local_db
+  echo
+  echo "Banco de dados local: $DB_DIR (porta $(ini_value port))."
+  if [ -f "$DATA_DIR/login-demo.txt" ]; then
+    echo "Para entrar no sistema de demonstração:"
+    sed 's/^/  /' "$DATA_DIR/login-demo.txt"
+    echo "  (guardado em $DATA_DIR/login-demo.txt)"
+  fi
+  echo
+fi
+
+exec "$RETAGUARDA_BUILD_DIR/frame/retaguarda" "$@"
