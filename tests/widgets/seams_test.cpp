@@ -1,0 +1,221 @@
+// The message box, modal and beep seams, their scripted stand-ins, and the error boundary.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/query.h"
+#include "widgets/errorboundary.h"
+#include "widgets/scriptedui.h"
+#include "widgets/seams.h"
+
+using namespace ui;
+
+namespace {
+
+// A screen with one button whose click runs `onClick` through the error boundary.
+struct Screen : QDialog {
+    QPushButton* btn = new QPushButton(QStringLiteral("Salvar"), this);
+    std::function<void()> onClick;
+    Screen()
+    {
+        setObjectName(QStringLiteral("frmTeste"));
+        (new QVBoxLayout(this))->addWidget(btn);
+        OnClick(btn, this, [this] { onClick(); });
+    }
+};
+
+} // namespace
+
+TEST(Messages, ScriptedAnswersAreGivenInOrderAndBoxesRecorded)
+{
+    ScriptedMessages msgs;
+    msgs.Answer(MsgAnswer::Yes).Answer(MsgAnswer::No);
+    EXPECT_EQ(MsgBox(QStringLiteral("Atenção"), QStringLiteral("Excluir?"), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::Yes);
+    EXPECT_EQ(MsgBox(QStringLiteral("Atenção"), QStringLiteral("De novo?"), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::No);
+    ASSERT_EQ(msgs.Count(), 2);
+    EXPECT_EQ(msgs.Shown()[0].text, QStringLiteral("Excluir?"));
+    EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+    EXPECT_EQ(msgs.Last().icon, MsgIcon::Question);
+    EXPECT_EQ(msgs.Unscripted(), 0);
+}
+
+TEST(Messages, UnscriptedBoxesGetTheRefusingAnswerAndAreCounted)
+{
+    ScriptedMessages msgs;
+    const struct { MsgButtons buttons; MsgAnswer expected; } cases[] = {
+        {MsgButtons::Ok, MsgAnswer::Ok},
+        {MsgButtons::OkCancel, MsgAnswer::Cancel},
+        {MsgButtons::YesNo, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, MsgAnswer::Cancel},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MsgBox(QStringLiteral("t"), QStringLiteral("x"), MsgIcon::Warning, c.buttons), c.expected);
+    EXPECT_EQ(msgs.Unscripted(), 4);
+}
+
+TEST(Messages, NestedScriptsRestoreTheOuterOne)
+{
+    ScriptedMessages outer;
+    {
+        ScriptedMessages inner;
+        MsgBox(QStringLiteral("t"), QStringLiteral("inner"), MsgIcon::None);
+        EXPECT_EQ(inner.Count(), 1);
+    }
+    MsgBox(QStringLiteral("t"), QStringLiteral("outer"), MsgIcon::None);
+    ASSERT_EQ(outer.Count(), 1);
+    EXPECT_EQ(outer.Last().text, QStringLiteral("outer"));
+}
+
+TEST(Messages, TheRealBoxSpeaksPortugueseAndReportsTheButtonPressed)
+{
+    QStringList seen;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        QAbstractButton* no = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            seen << b->text();
+            if (b->text() == QStringLiteral("Não")) no = b;
+        }
+        ASSERT_NE(no, nullptr);
+        no->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Atenção"), QStringLiteral("Deseja fechar o sistema?"), MsgIcon::Question, MsgButtons::YesNo),
+              MsgAnswer::No);
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Não"), QStringLiteral("Sim")}));
+    EXPECT_EQ(title, QStringLiteral("Atenção"));
+
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen.clear();
+        for (QAbstractButton* b : box->buttons()) seen << b->text();
+        box->buttons().constFirst()->click();
+    });
+    MsgBox(QStringLiteral("Atenção"), QStringLiteral("Continuar?"), MsgIcon::Warning, MsgButtons::OkCancel);
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("OK")}));
+}
+
+TEST(Modal, ScriptsDriveNestedScreensAndGiveTheirResults)
+{
+    ScriptedModal modal;
+    QStringList trace;
+    modal.Drive([&](QDialog* outer) {
+        trace << QStringLiteral("outer visible=%1").arg(outer->isVisible());
+        QDialog inner(outer);
+        inner.setObjectName(QStringLiteral("frmInterna"));
+        trace << QStringLiteral("inner returned %1").arg(ShowModal(&inner));
+        outer->accept();
+    });
+    modal.Then([&](QDialog*) { trace << QStringLiteral("inner ran"); return 7; });
+
+    Screen screen;
+    EXPECT_EQ(ShowModal(&screen), QDialog::Accepted);
+    EXPECT_EQ(trace, (QStringList{QStringLiteral("outer visible=1"), QStringLiteral("inner ran"),
+                                  QStringLiteral("inner returned 7")}));
+    EXPECT_EQ(modal.Opened(), (std::vector<QString>{QStringLiteral("frmTeste"), QStringLiteral("frmInterna")}));
+    EXPECT_FALSE(screen.isVisible());
+
+    // Nothing left to drive: the screen is rejected at once.
+    Screen again;
+    EXPECT_EQ(ShowModal(&again), QDialog::Rejected);
+}
+
+TEST(Beep, CounterCountsInsteadOfBeeping)
+{
+    BeepCounter beeps;
+    Beep();
+    Beep();
+    EXPECT_EQ(beeps.Count(), 2);
+}
+
+TEST(ErrorBoundary, ErrorsAreShownAndTheActionStopsWhereItFailed)
+{
+    ScriptedMessages msgs;
+    Screen screen;
+    screen.show();
+    QStringList done;
+    screen.onClick = [&] {
+        done << QStringLiteral("first");
+        throw DbError(QStringLiteral("Field 'nome' must have a value"));
+        done << QStringLiteral("never");
+    };
+    screen.btn->click();
+    EXPECT_EQ(done, QStringList{QStringLiteral("first")});
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().title, kErrorTitle);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Field 'nome' must have a value"));
+    EXPECT_EQ(msgs.Last().icon, MsgIcon::Error);
+    EXPECT_EQ(msgs.Last().buttons, MsgButtons::Ok);
+    EXPECT_TRUE(screen.isVisible());
+
+    // Other exceptions stop at the boundary too; a handler that succeeds shows nothing.
+    screen.onClick = [] { throw std::runtime_error("falhou"); };
+    screen.btn->click();
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("falhou"));
+    screen.onClick = [&] { done << QStringLiteral("ok"); };
+    screen.btn->click();
+    EXPECT_EQ(msgs.Count(), 2);
+    EXPECT_EQ(done.last(), QStringLiteral("ok"));
+    EXPECT_TRUE(Guard(&screen, [] {}));
+}
+
+TEST(ErrorBoundary, AServerErrorShowsTheServersTextAndTheScreenStaysOpen)
+{
+    if (!DataModule1) GTEST_SKIP() << "no test database";
+    ScriptedMessages msgs;
+    Screen screen;
+    screen.show();
+    Query qry;
+    int after = 0;
+    screen.onClick = [&] {
+        qry.Close();
+        qry.SQL.Clear();
+        qry.SQL.Add(QStringLiteral("select * from tabela_que_nao_existe"));
+        qry.Open();
+        ++after;
+    };
+    screen.btn->click();
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().title, kErrorTitle);
+    EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("tabela_que_nao_existe"))) << qPrintable(msgs.Last().text);
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(screen.isVisible());
+
+    // The screen still works: the next statement runs.
+    screen.onClick = [&] {
+        qry.Close();
+        qry.SQL.Clear();
+        qry.SQL.Add(QStringLiteral("select 1 as um"));
+        qry.Open();
+        ++after;
+    };
+    screen.btn->click();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(qry.FieldByName(QStringLiteral("um")).AsInteger(), 1);
+}
+
+TEST(ErrorBoundary, ConnectGuardedPassesTheSignalsArguments)
+{
+    ScriptedMessages msgs;
+    Screen screen;
+    screen.onClick = [] {};
+    int got = -1;
+    ConnectGuarded(screen.btn, &QAbstractButton::clicked, &screen, [&](bool checked) {
+        got = checked;
+        throw DbError(QStringLiteral("x"));
+    });
+    screen.btn->click();
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(msgs.Count(), 1);
+}

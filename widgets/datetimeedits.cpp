@@ -1,0 +1,92 @@
+#include "widgets/datetimeedits.h"
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include "core/userformats.h"
+
+namespace {
+
+QString dateTimeFormat() { return ShortDateFormat() + QLatin1Char(' ') + LongTimeFormat(); }
+
+// The value that stands for NULL: the lowest the picker allows, shown as a blank.
+const QDateTime kBlank(QDate(1800, 1, 1), QTime(0, 0));
+
+} // namespace
+
+DateEdit::DateEdit(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(ShortDateFormat());
+}
+
+DateTimeEdit::DateTimeEdit(QWidget* parent) : QDateTimeEdit(QDateTime::currentDateTime(), parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(dateTimeFormat());
+}
+
+DBDateTimeEdit::DBDateTimeEdit(QWidget* parent) : DBDateTimeEdit(false, parent) {}
+
+DBDateTimeEdit::DBDateTimeEdit(bool dateOnly, QWidget* parent)
+    : QDateTimeEdit(parent), link_(new FieldLink(this)), dateOnly_(dateOnly)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(dateOnly ? ShortDateFormat() : dateTimeFormat());
+    setMinimumDateTime(kBlank);
+    setSpecialValueText(QStringLiteral(" "));
+    connect(link_, &FieldLink::Refresh, this, &DBDateTimeEdit::refresh);
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, &DBDateTimeEdit::changed);
+    refresh();
+}
+
+void DBDateTimeEdit::setQuietly(const QDateTime& value)
+{
+    busy_ = true;
+    setDateTime(value);
+    busy_ = false;
+}
+
+void DBDateTimeEdit::refresh()
+{
+    if (busy_) return;
+    Field* f = GetField();
+    QDateTime v = f && !f->IsNull() ? f->AsDateTime() : QDateTime();
+    setQuietly(v.isValid() && v > kBlank ? v : kBlank);
+}
+
+void DBDateTimeEdit::changed(const QDateTime& value)
+{
+    if (busy_) return;
+    QVariant v;
+    if (value != kBlank) v = dateOnly_ ? QVariant(value.date()) : QVariant(value);
+    busy_ = true;
+    const bool ok = link_->Write(v);
+    busy_ = false;
+    if (!ok) refresh();
+}
+
+void DBDateTimeEdit::keyPressEvent(QKeyEvent* e)
+{
+    const bool all = lineEdit()->selectedText() == lineEdit()->text() && !lineEdit()->text().isEmpty();
+    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && (all || IsBlank())) {
+        if (!IsBlank()) setDateTime(kBlank);
+        e->accept();
+        return;
+    }
+    if (IsBlank() && !e->text().isEmpty() && e->text()[0].isDigit()) {
+        if (!link_->Edit()) { e->accept(); return; }
+        setQuietly(dateOnly_ ? QDateTime(QDate::currentDate(), QTime(0, 0)) : QDateTime::currentDateTime());
+        setCurrentSectionIndex(0);
+    }
+    QDateTimeEdit::keyPressEvent(e);
+}
+
+void DBDateTimeEdit::mousePressEvent(QMouseEvent* e)
+{
+    QDateTimeEdit::mousePressEvent(e);
+    // A blank picker's calendar opens on this month rather than on the blank's.
+    if (IsBlank() && calendarWidget()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+}

@@ -1,0 +1,116 @@
+#include "widgets/dbedit.h"
+#include <QKeyEvent>
+#include <QKeySequence>
+#include "data/dberror.h"
+
+DBEdit::DBEdit(QWidget* parent) : MaskEdit(parent), link_(new FieldLink(this))
+{
+    connect(link_, &FieldLink::Refresh, this, &DBEdit::refresh);
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
+    refresh();
+}
+
+DBEdit::DBEdit(DataSource* source, const QString& field, QWidget* parent) : DBEdit(parent)
+{
+    SetDataField(field);
+    SetDataSource(source);
+}
+
+QString DBEdit::fieldText(Field* f) const
+{
+    if (!f) return {};
+    // Focused: the plain value to edit; otherwise the field's display format.
+    return hasFocus() ? f->AsString() : f->DisplayText();
+}
+
+void DBEdit::refresh()
+{
+    if (busy_) return;
+    Field* f = GetField();
+    pending_ = false;
+    if (!IsMasked())
+        setMaxLength(f && f->Kind() == FieldKind::String && f->Size() > 0 ? f->Size() : 32767);
+    setAlignment(f && f->IsNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    const QString t = fieldText(f);
+    if (t != Text()) SetText(t);
+}
+
+static bool changesText(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) ||
+        e->matches(QKeySequence::Delete) || e->matches(QKeySequence::DeleteStartOfWord) ||
+        e->matches(QKeySequence::DeleteEndOfWord) || e->matches(QKeySequence::DeleteEndOfLine))
+        return true;
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) return true;
+    const QString t = e->text();
+    return !t.isEmpty() && t[0].isPrint() && !(e->modifiers() & Qt::ControlModifier);
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        if (pending_) {
+            pending_ = false;
+            refresh();
+            selectAll();
+        }
+        e->ignore();
+        return;
+    }
+    if (!isReadOnly() && changesText(e)) {
+        // Auto-edit before the key lands, so that entering edit cannot undo it.
+        if (!link_->Edit()) { e->accept(); return; }
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (pending_) commit(true);
+    }
+    MaskEdit::keyPressEvent(e);
+}
+
+void DBEdit::userEdited()
+{
+    if (!GetField()) return;
+    const QString typed = displayText();
+    const int cursor = cursorPosition();
+    busy_ = true;
+    const bool editing = link_->Edit();
+    busy_ = false;
+    if (!editing) { refresh(); return; }
+    if (displayText() != typed) { setText(typed); setCursorPosition(cursor); }
+    pending_ = true;
+    commit(false);
+}
+
+// Writes the typed text into the field. Without showErrors a text that is no value of the field's
+// kind yet (a half-typed date) stays pending.
+bool DBEdit::commit(bool showErrors)
+{
+    Field* f = GetField();
+    if (!f || !pending_) return true;
+    const QString t = Text();
+    if (!showErrors && f->Kind() != FieldKind::String) {
+        try {
+            f->Convert(t);
+        } catch (const DbError&) {
+            return false;
+        }
+    }
+    busy_ = true;
+    const bool ok = link_->Write(t.isEmpty() ? QVariant() : QVariant(t));
+    busy_ = false;
+    if (ok) pending_ = false;
+    return ok;
+}
+
+void DBEdit::focusInEvent(QFocusEvent* e)
+{
+    MaskEdit::focusInEvent(e);
+    if (!pending_) refresh();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* e)
+{
+    MaskEdit::focusOutEvent(e);
+    if (pending_) commit(true);
+    if (!pending_) refresh();
+}

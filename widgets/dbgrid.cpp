@@ -1,0 +1,127 @@
+#include "widgets/dbgrid.h"
+#include <QHeaderView>
+#include <QKeyEvent>
+#include "widgets/errorboundary.h"
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(this))
+{
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    connect(model_, &DBGridModel::Reloaded, this, &DBGrid::applyWidths);
+    connect(model_, &DBGridModel::CurrentRowChanged, this, &DBGrid::followSet);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { moveSet(current); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { emit TitleClick(column, ColumnField(column)); });
+}
+
+void DBGrid::AddColumn(const QString& field, const QString& title, int width)
+{
+    model_->AddColumn(GridColumn{field, title, width});
+}
+
+QString DBGrid::ColumnField(int column) const
+{
+    return column >= 0 && column < model_->ColumnCount() ? model_->ShownColumn(column).field : QString();
+}
+
+QString DBGrid::ColumnTitle(int column) const
+{
+    return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+QString DBGrid::CellText(int row, int column) const
+{
+    return model_->data(model_->index(row, column), Qt::DisplayRole).toString();
+}
+
+void DBGrid::SetRowSelect(bool wholeRow)
+{
+    setSelectionBehavior(wholeRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+int DBGrid::defaultWidth(int column) const
+{
+    const QFontMetrics fm = fontMetrics();
+    int chars = 10;
+    if (Field* f = model_->FieldOf(column)) {
+        switch (f->Kind()) {
+        case FieldKind::String: chars = f->Size() > 0 ? std::min(f->Size(), 40) : 20; break;
+        case FieldKind::Date: chars = 10; break;
+        case FieldKind::Time: chars = 8; break;
+        case FieldKind::DateTime: chars = 19; break;
+        default: chars = 10; break;
+        }
+    }
+    const int title = fm.horizontalAdvance(ColumnTitle(column)) + 12;
+    return std::max(title, chars * fm.averageCharWidth() + 8);
+}
+
+void DBGrid::applyWidths()
+{
+    for (int c = 0; c < model_->ColumnCount(); ++c) {
+        const int w = model_->ShownColumn(c).width;
+        setColumnWidth(c, w > 0 ? w : defaultWidth(c));
+    }
+}
+
+// The set moved (or was reloaded): the grid goes to its row.
+void DBGrid::followSet(int row)
+{
+    following_ = true;
+    if (row < 0 || row >= model_->rowCount()) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    } else {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        const QModelIndex target = model_->index(row, column);
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == SelectRows) flags |= QItemSelectionModel::Rows;
+        if (currentIndex() != target) selectionModel()->setCurrentIndex(target, flags);
+        else if (!selectionModel()->isSelected(target)) selectionModel()->select(target, flags);
+        scrollTo(target);
+    }
+    following_ = false;
+}
+
+// The user moved the grid: the set goes to that row.
+void DBGrid::moveSet(const QModelIndex& current)
+{
+    if (following_ || !current.isValid()) return;
+    DataSet* ds = GetDataSet();
+    if (!ds || ds->ControlsDisabled()) return;
+    const int row = current.row();
+    if (ds->RecNo() == row + 1) return;
+    ui::Guard(window(), [ds, row] { ds->SetRecNo(row + 1); });
+    // A move the set refused (a post that failed) puts the grid back on the set's row.
+    if (ds->RecNo() != row + 1) followSet(model_->CurrentRow());
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* e)
+{
+    emit KeyDown(e->key(), e->modifiers());
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit EnterPressed();
+        e->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    emit DblClick();
+}

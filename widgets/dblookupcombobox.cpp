@@ -1,0 +1,112 @@
+#include "widgets/dblookupcombobox.h"
+#include <QTimer>
+#include "widgets/errorboundary.h"
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent)
+    : QComboBox(parent), model_(new LookupListModel(this)), link_(new FieldLink(this))
+{
+    setModel(model_);
+    setEditable(false);
+    setMaxVisibleItems(15);
+    // Measuring every row of a long list for the size hint would read them all.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
+    setCurrentIndex(-1);
+    connect(model_, &LookupListModel::Reloaded, this, [this] { showKey(KeyValue()); });
+    connect(link_, &FieldLink::Refresh, this, &DBLookupComboBox::refreshFromField);
+    connect(this, &QComboBox::activated, this, &DBLookupComboBox::onActivated);
+}
+
+void DBLookupComboBox::SetKeyField(const QString& name)
+{
+    model_->SetKeyField(name);
+    showKey(KeyValue());
+}
+
+QVariant DBLookupComboBox::KeyValue() const
+{
+    if (link_->FieldName().isEmpty() || !link_->GetDataSource()) return key_;
+    return link_->Value();
+}
+
+void DBLookupComboBox::SetKeyValue(const QVariant& key)
+{
+    key_ = key;
+    showKey(key);
+}
+
+void DBLookupComboBox::refreshFromField()
+{
+    if (link_->FieldName().isEmpty() || !link_->GetDataSource()) return;
+    key_ = link_->Value();
+    showKey(key_);
+}
+
+void DBLookupComboBox::SelectKeyValue(const QVariant& key)
+{
+    const bool bound = !link_->FieldName().isEmpty() && link_->GetDataSource();
+    if (bound) {
+        if (!link_->Write(key)) { refreshFromField(); return; }
+        refreshFromField();
+    } else {
+        SetKeyValue(key);
+    }
+    emit Selected();
+}
+
+void DBLookupComboBox::showKey(const QVariant& key)
+{
+    const int row = model_->RowOfKey(key);
+    if (currentIndex() != row) {
+        const QSignalBlocker block(this);
+        setCurrentIndex(row);
+    }
+    // The list set follows the shown row, as the screens read the chosen row from it.
+    DataSource* ls = model_->ListSource();
+    DataSet* list = ls ? ls->GetDataSet() : nullptr;
+    if (row >= 0 && list && list->State() == DataSetState::Browse && list->RecNo() != row + 1)
+        ui::Guard(window(), [list, row] { list->SetRecNo(row + 1); });
+}
+
+QString DBLookupComboBox::Text() const
+{
+    return currentIndex() >= 0 ? currentText() : QString();
+}
+
+void DBLookupComboBox::onActivated(int row)
+{
+    SelectKeyValue(model_->KeyAt(row));
+    if (closing_) {
+        closing_ = false;
+        emit CloseUp();
+    }
+}
+
+// The combo hides its drop-down before it reports the choice; CloseUp waits for the choice, or,
+// when the drop-down was closed without one, for the next turn of the event loop.
+void DBLookupComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    closing_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!closing_) return;
+        closing_ = false;
+        emit CloseUp();
+    });
+}
+
+void DBLookupComboBox::Pick(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) return;
+    setCurrentIndex(row);
+    closing_ = true;
+    onActivated(row);
+}
+
+bool DBLookupComboBox::PickText(const QString& text)
+{
+    const int row = findText(text, Qt::MatchExactly);
+    if (row < 0) return false;
+    Pick(row);
+    return true;
+}

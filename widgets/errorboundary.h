@@ -1,0 +1,45 @@
+#pragma once
+#include <QAbstractButton>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The one place where errors stop: a handler runs inside Guard, and a DbError (or any other
+// exception) that escapes it is shown in the error box with its own text. The action stops where
+// it failed, what was already written stays written, and the screen stays open. No exception
+// ever reaches Qt's event loop.
+namespace ui {
+
+// The title of the error box.
+inline const QString kErrorTitle = QStringLiteral("Erro");
+
+// Runs fn; returns false when it failed (the error has been shown).
+bool Guard(QWidget* screen, const std::function<void()>& fn);
+
+// Shows an error text the way Guard does.
+void ShowError(QWidget* screen, const QString& message);
+
+// Connects a signal to a handler that runs inside Guard, with `screen` as the box's parent and
+// the connection's context. The handler takes the signal's arguments or none.
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QWidget* screen, Handler handler)
+{
+    return QObject::connect(sender, signal, screen, [screen, handler](auto&&... args) {
+        Guard(screen, [&] {
+            if constexpr (std::is_invocable_v<Handler, decltype(args)...>) handler(args...);
+            else handler();
+        });
+    });
+}
+
+// A button's click through Guard: OnClick(btnSalvar, this, [this] { btnSalvarClick(); }).
+template <typename Handler>
+QMetaObject::Connection OnClick(QAbstractButton* button, QWidget* screen, Handler handler)
+{
+    return QObject::connect(button, &QAbstractButton::clicked, screen,
+                            [screen, handler] { Guard(screen, handler); });
+}
+
+} // namespace ui

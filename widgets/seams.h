@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// The program's three ways of talking to the user outside a screen's own controls: the message
+// box, the modal screen and the beep. Each goes through one function so that tests can replace it
+// (see scriptedui.h) and the screens never call QMessageBox, exec() or beep() themselves.
+namespace ui {
+
+enum class MsgIcon { None, Information, Warning, Question, Error };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+struct MsgRequest {
+    QString title;
+    QString text;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    QWidget* parent = nullptr;
+};
+
+// Shows a box with Brazilian button texts ("OK", "Cancelar", "Sim", "Não") and returns the button
+// pressed. Closing the box without a button answers Cancel, or No when the box has no Cancel.
+MsgAnswer MsgBox(const QString& title, const QString& text, MsgIcon icon,
+                 MsgButtons buttons = MsgButtons::Ok, QWidget* parent = nullptr);
+
+// Runs a screen modally and returns its result (QDialog::Accepted / Rejected, or what done() got).
+int ShowModal(QDialog* dialog);
+
+void Beep();
+
+// Replacements, for tests. Each setter returns the one it replaces; an empty function restores
+// the real behaviour.
+using MsgHandler = std::function<MsgAnswer(const MsgRequest&)>;
+using ModalRunner = std::function<int(QDialog*)>;
+using BeepHandler = std::function<void()>;
+MsgHandler SetMsgHandler(MsgHandler handler);
+ModalRunner SetModalRunner(ModalRunner runner);
+BeepHandler SetBeepHandler(BeepHandler handler);
+
+} // namespace ui
