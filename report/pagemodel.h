@@ -9,7 +9,7 @@
 // it prints accents. The grid is drawn at its real pitch from the top-left margin and reduced
 // as a whole when it does not fit inside the margins.
 struct ReportSettings {
-    QString title;               // preview caption and document name
+    QString title = {};          // preview caption and document name
     int columns = 96;            // page width in columns of the default size
     int cpi = 12;                // default size, characters per inch
     Acentuacao accents = Acentuacao::Transliterar;

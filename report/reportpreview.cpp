@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include "report/pageview.h"
 #include "report/pdfexport.h"
@@ -60,6 +60,7 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent) : QDialog(parent)
     edtPesquisa_->setObjectName(QStringLiteral("edtPesquisa"));
     edtPesquisa_->setPlaceholderText(QStringLiteral("Pesquisar texto"));
     edtPesquisa_->setClearButtonEnabled(true);
+    edtPesquisa_->setMinimumWidth(edtPesquisa_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14);
     bar->addWidget(edtPesquisa_, 1);
     btnPesquisar_ = AddButton("btnPesquisar", QStringLiteral("Pesquisar"), QStringLiteral("Próxima ocorrência (F3)"));
     bar->addSpacing(12);
@@ -96,20 +97,20 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent) : QDialog(parent)
                                             QStringLiteral("PDF (*.pdf)"));
     };
 
-    connect(btnPrimeira_, &QPushButton::clicked, this, [this] { GoToPage(1); });
-    connect(btnAnterior_, &QPushButton::clicked, this, [this] { GoToPage(CurrentPage() - 1); });
-    connect(btnProxima_, &QPushButton::clicked, this, [this] { GoToPage(CurrentPage() + 1); });
-    connect(btnUltima_, &QPushButton::clicked, this, [this] { GoToPage(model_.PageCount()); });
+    connect(btnPrimeira_, &QToolButton::clicked, this, [this] { GoToPage(1); });
+    connect(btnAnterior_, &QToolButton::clicked, this, [this] { GoToPage(CurrentPage() - 1); });
+    connect(btnProxima_, &QToolButton::clicked, this, [this] { GoToPage(CurrentPage() + 1); });
+    connect(btnUltima_, &QToolButton::clicked, this, [this] { GoToPage(model_.PageCount()); });
     connect(spnPagina_, &QSpinBox::valueChanged, this, &ReportPreview::GoToPage);
-    connect(btnZoomMenos_, &QPushButton::clicked, this, &ReportPreview::ZoomOut);
-    connect(btnZoomMais_, &QPushButton::clicked, this, &ReportPreview::ZoomIn);
+    connect(btnZoomMenos_, &QToolButton::clicked, this, &ReportPreview::ZoomOut);
+    connect(btnZoomMais_, &QToolButton::clicked, this, &ReportPreview::ZoomIn);
     connect(cmbZoom_, &QComboBox::activated, this, &ReportPreview::ZoomChosen);
-    connect(btnPesquisar_, &QPushButton::clicked, this, &ReportPreview::Search);
+    connect(btnPesquisar_, &QToolButton::clicked, this, &ReportPreview::Search);
     connect(edtPesquisa_, &QLineEdit::returnPressed, this, &ReportPreview::Search);
     connect(edtPesquisa_, &QLineEdit::textChanged, this, [this] { hit_ = {}; view_->SetHighlight(hit_); });
-    connect(btnImprimir_, &QPushButton::clicked, this, &ReportPreview::Print);
-    connect(btnPdf_, &QPushButton::clicked, this, &ReportPreview::SavePdf);
-    connect(btnFechar_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnImprimir_, &QToolButton::clicked, this, &ReportPreview::Print);
+    connect(btnPdf_, &QToolButton::clicked, this, &ReportPreview::SavePdf);
+    connect(btnFechar_, &QToolButton::clicked, this, &QDialog::reject);
 
     const auto shortcut = [this](const QKeySequence& keys, auto slot) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
@@ -128,12 +129,13 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent) : QDialog(parent)
     GoToPage(1);
 }
 
-QPushButton* ReportPreview::AddButton(const char* name, const QString& text, const QString& tip)
+QToolButton* ReportPreview::AddButton(const char* name, const QString& text, const QString& tip)
 {
-    auto* button = new QPushButton(text, toolbar_);
+    auto* button = new QToolButton(toolbar_);
+    button->setText(text);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
-    button->setAutoDefault(false);  // Enter in the search box searches, it does not press a button
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 8);
     toolbar_->layout()->addWidget(button);
     return button;
 }
@@ -157,6 +159,7 @@ void ReportPreview::GoToPage(int page)
 {
     if (model_.PageCount() == 0) page = 0;
     else page = std::clamp(page, 1, model_.PageCount());
+    if (page != view_->Page()) scroll_->verticalScrollBar()->setValue(0);   // a new page shows from its top
     view_->SetPage(page);
     UpdateControls();
 }

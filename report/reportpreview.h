@@ -8,7 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
-class QPushButton;
+class QToolButton;
 class QScrollArea;
 class QSpinBox;
 class PageView;
@@ -47,7 +47,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPushButton* AddButton(const char* name, const QString& text, const QString& tip);
+    QToolButton* AddButton(const char* name, const QString& text, const QString& tip);
     void ZoomChosen(int index);
     void ApplyFit();
     void UpdateControls();
@@ -62,8 +62,8 @@ private:
     QComboBox* cmbZoom_ = nullptr;
     QLineEdit* edtPesquisa_ = nullptr;
     QLabel* lblStatus_ = nullptr;
-    QPushButton *btnPrimeira_, *btnAnterior_, *btnProxima_, *btnUltima_;
-    QPushButton *btnZoomMenos_, *btnZoomMais_, *btnPesquisar_, *btnImprimir_, *btnPdf_, *btnFechar_;
+    QToolButton *btnPrimeira_, *btnAnterior_, *btnProxima_, *btnUltima_;
+    QToolButton *btnZoomMenos_, *btnZoomMais_, *btnPesquisar_, *btnImprimir_, *btnPdf_, *btnFechar_;
     QWidget* toolbar_ = nullptr;
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+// Text of a PDF through poppler's pdftotext, one entry per page.
+inline QStringList PdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                         path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// The words of a PDF with their boxes in points, from pdftotext -bbox.
+struct PdfWord {
+    int page;
+    double xMin, yMin, xMax, yMax;
+    QString text;
+};
+struct PdfBoxes {
+    double pageWidth = 0, pageHeight = 0;
+    QList<PdfWord> words;
+};
+inline PdfBoxes PdfWordBoxes(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    PdfBoxes out;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return out;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    static const QRegularExpression wordRe(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        if (const auto m = pageRe.match(line); m.hasMatch()) {
+            ++page;
+            out.pageWidth = m.captured(1).toDouble();
+            out.pageHeight = m.captured(2).toDouble();
+        } else if (const auto w = wordRe.match(line); w.hasMatch()) {
+            out.words.append({page, w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
+                              w.captured(4).toDouble(), w.captured(5)});
+        }
+    }
+    return out;
+}
