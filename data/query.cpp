@@ -19,6 +19,8 @@ namespace {
 
 FieldKind kindOf(const QSqlField& f)
 {
+    constexpr int kMysqlTypeTime = 11;  // the driver hands TIME columns over as text
+    if (f.typeID() == kMysqlTypeTime) return FieldKind::Time;
     switch (f.metaType().id()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
     case QMetaType::Char: case QMetaType::UChar: case QMetaType::Bool:
@@ -119,7 +121,7 @@ void Query::Fetch()
     // columns whose declared kind differs from what the server sends are converted once here
     QVector<int> convert;
     for (int i = 0; i < rec.count(); ++i)
-        if (fields_[size_t(i)]->Kind() != reported[i].kind) convert << i;
+        if (fields_[size_t(i)]->Kind() != reported[i].kind || reported[i].kind == FieldKind::Time) convert << i;
     QVector<Row> rows;
     const int n = FieldCount();
     while (q.next()) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 #include "data/datamodule.h"
 #include "frame/screens.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     auto principal = std::make_unique<TfrmPrincipal>(ProgramScreens());  // shows the login first
     if (!principal->LoggedIn()) return 0;  // Escape on the login ends the program
     QObject::connect(principal.get(), &QDialog::finished, &app, &QCoreApplication::quit);
+    // maximised; the geometry also serves where no window manager maximises
+    if (QScreen* screen = QGuiApplication::primaryScreen()) principal->setGeometry(screen->availableGeometry());
     principal->showMaximized();
     const int rc = app.exec();
     principal.reset();

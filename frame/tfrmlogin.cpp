@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include "frame/session.h"
+#include "frame/tfrmmodelo.h"
 #include "frame/tfrmprincipal.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
@@ -78,6 +79,12 @@ TfrmLogin::TfrmLogin(TfrmPrincipal* principal)
     layout->addLayout(grid);
 
     ValorNome->setFocus();
+}
+
+void TfrmLogin::showEvent(QShowEvent* e)
+{
+    CentreOnScreen(this);
+    QDialog::showEvent(e);
 }
 
 void TfrmLogin::paintEvent(QPaintEvent*)

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <typeinfo>
 #include "frame/session.h"
 
 const QColor TfrmModelo::kFocusColor = QColor(0xFF, 0xFF, 0x00);
@@ -117,7 +119,7 @@ void TfrmModelo::Pinta()
 void TfrmModelo::FechaQuery()
 {
     for (Query* q : findChildren<Query*>())
-        if (q->metaObject() == &Query::staticMetaObject && q->Active()) q->Close();
+        if (typeid(*q) == typeid(Query) && q->Active()) q->Close();
 }
 
 void TfrmModelo::FormataNumeroQuery()
@@ -151,4 +153,18 @@ void TfrmModelo::closeEvent(QCloseEvent* e)
     // No title-bar close: each screen closes through its own buttons.
     if (closing_) e->accept();
     else e->ignore();
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void TfrmModelo::showEvent(QShowEvent* e)
+{
+    if (!centred_ && !isMaximized()) { CentreOnScreen(this); centred_ = true; }
+    QDialog::showEvent(e);
 }

@@ -40,14 +40,19 @@ protected:
     void done(int r) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool OwnsControl(QObject* o) const;
     bool closing_ = false;
     bool inKey_ = false;
+    bool centred_ = false;
 };
 
 // Whether a widget is an edit the screens paint when it has the focus (edits, data-aware edits
 // and memos, not the line inside a combo box, date or number box).
 bool IsPaintedEdit(const QWidget* w);
+
+// Places a window in the middle of the screen it is on.
+void CentreOnScreen(QWidget* window);

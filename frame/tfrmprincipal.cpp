@@ -89,9 +89,11 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     CadProd = new QAction(QStringLiteral("Produtos"), this);
     CadProd->setObjectName(QStringLiteral("CadProd"));
     btnCadUsuario = AddButton(QStringLiteral("btnCadUsuario"), QString(), QStringLiteral("U"), QColor(0x2E, 0x7D, 0x32));
+    CadUsuario->setIcon(btnCadUsuario->icon());
     btnCadUsuario->setDefaultAction(CadUsuario);
     btnCadCliente = AddButton(QStringLiteral("btnCadCliente"), QStringLiteral("Clientes"), QStringLiteral("C"), QColor(0x15, 0x65, 0xC0));
     btnCadProduto = AddButton(QStringLiteral("btnCadProduto"), QString(), QStringLiteral("P"), QColor(0xEF, 0x6C, 0x00));
+    CadProd->setIcon(btnCadProduto->icon());
     btnCadProduto->setDefaultAction(CadProd);
     btnCadVeiculos = AddButton(QStringLiteral("btnCadVeiculos"), QStringLiteral("Veiculos"), QStringLiteral("V"), QColor(0x45, 0x5A, 0x64));
     btnCadRotas = AddButton(QStringLiteral("btnCadRotas"), QStringLiteral("Rotas"), QStringLiteral("R"), QColor(0x6A, 0x1B, 0x9A));

@@ -37,7 +37,9 @@ TEST_F(QueryTest, LinesJoinInOrderAndParametersRepeat)
 TEST_F(QueryTest, ParameterKindsBind)
 {
     Query q;
-    q.SQL.Add(QStringLiteral("select :t as t, :i as i, :f as f, :d as d, :dt as dt, :v as v, :nothing as z"));
+    q.SQL.Add(QStringLiteral("select :t as t, :i as i, :f as f, :d as d, :dt as dt, :v as v, :nothing as z,"));
+    q.SQL.Add(QStringLiteral("cast(:h as time) as h"));
+    q.ParamByName(QStringLiteral("h")).SetValue(QTime(8, 15, 30));
     q.ParamByName(QStringLiteral("t")).SetAsString(QStringLiteral("texto"));
     q.ParamByName(QStringLiteral("i")).SetAsInteger(42);
     q.ParamByName(QStringLiteral("f")).SetAsFloat(12.5);
@@ -51,6 +53,9 @@ TEST_F(QueryTest, ParameterKindsBind)
     EXPECT_EQ(q.FieldByName(QStringLiteral("d")).AsDate(), QDate(2026, 12, 1));
     EXPECT_EQ(q.FieldByName(QStringLiteral("dt")).AsDateTime(), QDateTime(QDate(2026, 12, 1), QTime(8, 30, 15)));
     EXPECT_EQ(q.FieldByName(QStringLiteral("v")).AsInteger(), 7);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("h")).Kind(), FieldKind::Time);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("h")).AsTime(), QTime(8, 15, 30));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("h")).DisplayText(), QStringLiteral("08:15:30"));
     EXPECT_TRUE(q.FieldByName(QStringLiteral("z")).IsNull());
     EXPECT_EQ(q.FieldByName(QStringLiteral("z")).AsString(), QString());
     EXPECT_EQ(q.FieldByName(QStringLiteral("z")).AsInteger(), 0);

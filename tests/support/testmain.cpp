@@ -5,14 +5,15 @@
 #include "tests/support/testdb.h"
 
 // Every test executable: a QApplication (offscreen) and DataModule1 on the suite's own database,
-// made from the reference structure when the test server is configured.
+// made from the reference structure when the test command gives a server (RETAGUARDA_DB_*
+// variables; a settings file of the user's is not for tests).
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<TDataModule1> module;
-    if (DbSettingsConfigured()) {
+    if (qEnvironmentVariableIsSet("RETAGUARDA_DB_PORT") || qEnvironmentVariableIsSet("RETAGUARDA_DB_HOST")) {
         try {
             testdb::Admin();
             module = std::make_unique<TDataModule1>(testdb::Settings());

@@ -1,0 +1,136 @@
+// The base screen: Enter as Tab, focus painting, number formats, closing.
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include "data/query.h"
+#include "frame/tfrmmodelo.h"
+#include "tests/support/testdb.h"
+
+namespace {
+
+class Tela : public TfrmModelo {
+public:
+    Tela()
+    {
+        auto* l = new QVBoxLayout(Panel2);
+        for (QLineEdit** e : {&edtA, &edtBusca, &edtB}) {
+            *e = new QLineEdit(Panel2);
+            l->addWidget(*e);
+        }
+        edtBusca->setObjectName(QStringLiteral("edtBusca"));
+        cbo = new QComboBox(Panel2);
+        cbo->setEditable(true);
+        l->addWidget(cbo);
+        connect(edtA, &QLineEdit::returnPressed, this, [this] { ++enterNoControle; });
+    }
+    QLineEdit *edtA, *edtBusca, *edtB;
+    QComboBox* cbo;
+    int buscas = 0;
+    int enterNoControle = 0;
+
+protected:
+    // the search box runs its search on Enter and keeps the focus
+    bool FormKeyDown(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Return && focusWidget() == edtBusca) { ++buscas; return true; }
+        return false;
+    }
+};
+
+void showActive(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+QColor base(QWidget* w) { return w->palette().color(QPalette::Base); }
+
+TEST(Modelo, EnterMovesOnAfterTheScreenAndTheControl)
+{
+    QPointer<Tela> t = new Tela;
+    showActive(t);
+    t->edtA->setFocus();
+    QTest::keyClick(t->edtA, Qt::Key_Return);
+    EXPECT_EQ(t->enterNoControle, 1);  // the control saw the key first
+    EXPECT_EQ(QApplication::focusWidget(), t->edtBusca);
+    QTest::keyClick(t->edtBusca, Qt::Key_Return);
+    EXPECT_EQ(t->buscas, 1);
+    EXPECT_EQ(QApplication::focusWidget(), t->edtBusca);  // consumed: the focus stays
+    EXPECT_TRUE(t->isVisible());                          // Enter never closes a screen
+    QTest::keyClick(t->edtBusca, Qt::Key_Escape);
+    EXPECT_TRUE(t->isVisible());                          // nor does Escape by itself
+    delete t.data();
+}
+
+TEST(Modelo, TheEditBeingTypedInIsYellow)
+{
+    QPointer<Tela> t = new Tela;
+    showActive(t);
+    t->edtA->setFocus();
+    EXPECT_EQ(base(t->edtA), TfrmModelo::kFocusColor);
+    EXPECT_EQ(base(t->edtB), QColor(Qt::white));
+    t->edtB->setFocus();
+    EXPECT_EQ(base(t->edtA), QColor(Qt::white));
+    EXPECT_EQ(base(t->edtB), TfrmModelo::kFocusColor);
+    t->cbo->setFocus();  // a combo box recolours nothing
+    EXPECT_EQ(base(t->edtB), TfrmModelo::kFocusColor);
+    EXPECT_FALSE(IsPaintedEdit(t->cbo->lineEdit()));
+    delete t.data();
+}
+
+TEST(Modelo, NumberFormatForFloatingFields)
+{
+    Tela t;
+    auto* q = new Query(&t);
+    q->SQL.Add(QStringLiteral("select 0e0 as zero, -1000e0 as menos, 1234.5e0 as valor, 7 as inteiro"));
+    q->Open();
+    auto* m = new MemTable(&t);
+    m->AddField(QStringLiteral("total"), FieldKind::Float);
+    t.FormataNumeroQuery();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("zero")).DisplayText(), QStringLiteral("0,00"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("menos")).DisplayText(), QStringLiteral("-1.000,00"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("valor")).DisplayText(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("inteiro")).DisplayText(), QStringLiteral("7"));
+    m->Open();
+    EXPECT_EQ(m->FieldByName(QStringLiteral("total")).DisplayFormat(), QStringLiteral(",0.00;-,0.00"));
+}
+
+class MemQuery : public Query {
+public:
+    using Query::Query;
+};
+
+TEST(Modelo, ClosingClosesQueriesAndDisposesOnce)
+{
+    QPointer<Tela> t = new Tela;
+    int destroyed = 0;
+    QObject::connect(t.data(), &QObject::destroyed, [&] { ++destroyed; });
+    auto* q = new Query(t);
+    q->SQL.Add(QStringLiteral("select 1 as x"));
+    q->Open();
+    auto* sub = new MemQuery(t);  // not exactly the query class: left alone
+    sub->SQL.Add(QStringLiteral("select 1 as x"));
+    sub->Open();
+    auto* mem = new MemTable(t);
+    mem->Open();
+    bool closed = false, memClosed = false;
+    QObject::connect(q, &DataSet::AfterClose, [&] { closed = true; });
+    QObject::connect(mem, &DataSet::AfterClose, [&] { memClosed = true; });
+    t->show();
+    t->Close();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(memClosed);
+    EXPECT_TRUE(sub->Active());
+    EXPECT_FALSE(t->isVisible());
+    delete t.data();  // the opener disposes of it at once ...
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // ... and the mark does nothing more
+    QCoreApplication::processEvents();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(t.isNull());
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// The sellers' connections monitor: who is listed, with which connection, and failures kept quiet.
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include "data/datamodule.h"
+#include "tests/frame/framedriver.h"
+#include "widgets/dbgrid.h"
+
+namespace {
+
+class Monitor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ArrangeUsers();
+        testdb::Clear({QStringLiteral("rotas"), QStringLiteral("logconexao")});
+        testdb::Exec(QStringLiteral("insert into usuarios (id, nome, login, senha, nivel, ativo) values "
+                                    "(7, 'BRUNO SEM ROTA', 'BRUNO', 'X', '5', 1),"
+                                    "(8, 'ZECA NUNCA CONECTOU', 'ZECA', 'X', '5', 1),"
+                                    "(9, '%1', 'LONGO', 'X', '5', 1)").arg(QString(90, QLatin1Char('L'))));
+        // routes: master, Carlos twice, Ana, Zeca, the long name
+        testdb::Exec(QStringLiteral("insert into rotas (rota, idRef, ativo, veiculo, kminicial, kmfinal) values "
+                                    "('R1', 1, 1, 1, 0, 0), ('R2', 4, 1, 1, 0, 0), ('R3', 4, 1, 1, 0, 0),"
+                                    "('R4', 3, 1, 1, 0, 0), ('R5', 8, 1, 1, 0, 0), ('R6', 9, 1, 1, 0, 0)"));
+        // Carlos's highest id is not his latest date; Ana connected once; the master and Bruno too
+        testdb::Exec(QStringLiteral("insert into logconexao (id, idRef, dtConexao, hrConexao, versao) values "
+                                    "(1, 4, '2026-12-10', '18:00:00', '3.3'),"
+                                    "(2, 3, '2026-12-01', '08:00:00', '3.1'),"
+                                    "(3, 4, '2026-12-05', '09:30:15', '3.2'),"
+                                    "(4, 1, '2026-12-11', '10:00:00', '9.9'),"
+                                    "(5, 7, '2026-12-11', '10:00:00', '1.0')"));
+    }
+
+    static QStringList row(DBGrid* g, int r)
+    {
+        QStringList cells;
+        for (int c = 0; c < g->ColumnCount(); ++c) cells << g->CellText(r, c);
+        return cells;
+    }
+};
+
+TEST_F(Monitor, ListsEachSellerOfARouteWithTheLastLogRow)
+{
+    auto p = LoggedInAs(QStringLiteral("admin"), QStringLiteral("SENHA1"));
+    DBGrid* g = p->DBGrid1;
+    ASSERT_EQ(g->GridModel()->rowCount(), 4);
+    EXPECT_EQ(g->ColumnTitle(0), QStringLiteral("VENDEDOR"));
+    EXPECT_EQ(g->ColumnTitle(3), QStringLiteral("VERSÃO"));
+    EXPECT_EQ(row(g, 0), (QStringList{QStringLiteral("ANA PAULA"), QStringLiteral("01/12/2026"), QStringLiteral("08:00:00"), QStringLiteral("3.1")}));
+    EXPECT_EQ(row(g, 1), (QStringList{QStringLiteral("CARLOS SOUZA"), QStringLiteral("05/12/2026"), QStringLiteral("09:30:15"), QStringLiteral("3.2")}));
+    EXPECT_EQ(row(g, 2)[0], QString(80, QLatin1Char('L')));  // cut to 80 characters
+    EXPECT_EQ(row(g, 3), (QStringList{QStringLiteral("ZECA NUNCA CONECTOU"), QString(), QString(), QString()}));
+    EXPECT_EQ(p->memConexao->RecNo(), 1);
+}
+
+TEST_F(Monitor, UnreachableServerIsQuietAndTheWindowAnswers)
+{
+    auto p = LoggedInAs(QStringLiteral("admin"), QStringLiteral("SENHA1"));
+    ASSERT_EQ(p->DBGrid1->GridModel()->rowCount(), 4);
+    DbSettings unreachable = testdb::Settings();
+    unreachable.host = QStringLiteral("127.0.0.1");
+    unreachable.port = 1;
+    TDataModule1 module(unreachable);
+    TDataModule1* saved = DataModule1;
+    DataModule1 = &module;
+    ui::ScriptedMessages msgs;
+    QSignalSpy done(p.get(), &TfrmPrincipal::ConexoesAtualizadas);
+    p->bntConexoes->click();
+    EXPECT_TRUE(p->Refreshing());
+    p->bntConexoes->click();  // ignored while one runs
+    ASSERT_TRUE(done.wait(15000));
+    QCoreApplication::processEvents();
+    DataModule1 = saved;
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_EQ(msgs.Count(), 0);
+    EXPECT_FALSE(p->Refreshing());
+    EXPECT_EQ(p->DBGrid1->GridModel()->rowCount(), 4);  // the previous list stays usable
+    // and the next press works again
+    testdb::Exec(QStringLiteral("delete from rotas where idRef = 3"));
+    p->bntConexoes->click();
+    ASSERT_TRUE(done.wait(15000));
+    EXPECT_EQ(p->DBGrid1->GridModel()->rowCount(), 3);
+}
+
+} // namespace
