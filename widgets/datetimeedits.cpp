@@ -76,7 +76,7 @@ void DBDateTimeEdit::keyPressEvent(QKeyEvent* e)
     if (IsBlank() && !e->text().isEmpty() && e->text()[0].isDigit()) {
         if (!link_->Edit()) { e->accept(); return; }
         setQuietly(dateOnly_ ? QDateTime(QDate::currentDate(), QTime(0, 0)) : QDateTime::currentDateTime());
-        setCurrentSectionIndex(0);
+        setSelectedSection(sectionAt(0));
     }
     QDateTimeEdit::keyPressEvent(e);
 }

@@ -28,9 +28,11 @@ void DBEdit::refresh()
     if (busy_) return;
     Field* f = GetField();
     pending_ = false;
-    if (!IsMasked())
-        setMaxLength(f && f->Kind() == FieldKind::String && f->Size() > 0 ? f->Size() : 32767);
-    setAlignment(f && f->IsNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    // Setting these again would drop the user's selection.
+    const int length = f && f->Kind() == FieldKind::String && f->Size() > 0 ? f->Size() : 32767;
+    if (!IsMasked() && maxLength() != length) setMaxLength(length);
+    const Qt::Alignment align = (f && f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    if (alignment() != align) setAlignment(align);
     const QString t = fieldText(f);
     if (t != Text()) SetText(t);
 }
@@ -57,9 +59,9 @@ void DBEdit::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
-    if (!isReadOnly() && changesText(e)) {
-        // Auto-edit before the key lands, so that entering edit cannot undo it.
-        if (!link_->Edit()) { e->accept(); return; }
+    if (!isReadOnly() && changesText(e) && !autoEdit()) {
+        e->accept();
+        return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (pending_) commit(true);
@@ -67,16 +69,22 @@ void DBEdit::keyPressEvent(QKeyEvent* e)
     MaskEdit::keyPressEvent(e);
 }
 
+// Puts the set into edit before a change lands. Entering edit leaves the text as it is; a new row
+// (an empty set appends) shows its own empty values.
+bool DBEdit::autoEdit()
+{
+    if (link_->Editing()) return true;
+    DataSet* ds = link_->GetDataSet();
+    busy_ = ds && !ds->IsEmpty();
+    const bool ok = link_->Edit();
+    busy_ = false;
+    return ok;
+}
+
 void DBEdit::userEdited()
 {
     if (!GetField()) return;
-    const QString typed = displayText();
-    const int cursor = cursorPosition();
-    busy_ = true;
-    const bool editing = link_->Edit();
-    busy_ = false;
-    if (!editing) { refresh(); return; }
-    if (displayText() != typed) { setText(typed); setCursorPosition(cursor); }
+    if (!autoEdit()) { refresh(); return; }
     pending_ = true;
     commit(false);
 }

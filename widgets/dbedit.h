@@ -28,6 +28,7 @@ protected:
 private:
     void refresh();
     void userEdited();
+    bool autoEdit();
     bool commit(bool showErrors);
     QString fieldText(Field* f) const;
 

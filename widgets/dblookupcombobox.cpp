@@ -12,7 +12,8 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
     setCurrentIndex(-1);
-    connect(model_, &LookupListModel::Reloaded, this, [this] { showKey(KeyValue()); });
+    connect(model_, &LookupListModel::Reloaded, this, [this](bool opened) { showKey(KeyValue(), opened); });
+    connect(model_, &LookupListModel::ValuesChanged, this, [this] { showKey(KeyValue(), false); });
     connect(link_, &FieldLink::Refresh, this, &DBLookupComboBox::refreshFromField);
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::onActivated);
 }
@@ -29,17 +30,24 @@ QVariant DBLookupComboBox::KeyValue() const
     return link_->Value();
 }
 
+// Like the classic lookups, the list moves to a key only when the key is a new one.
+static bool sameKey(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
 void DBLookupComboBox::SetKeyValue(const QVariant& key)
 {
+    const bool changed = !sameKey(key, key_);
     key_ = key;
-    showKey(key);
+    showKey(key, changed);
 }
 
 void DBLookupComboBox::refreshFromField()
 {
     if (link_->FieldName().isEmpty() || !link_->GetDataSource()) return;
-    key_ = link_->Value();
-    showKey(key_);
+    SetKeyValue(link_->Value());
 }
 
 void DBLookupComboBox::SelectKeyValue(const QVariant& key)
@@ -54,7 +62,7 @@ void DBLookupComboBox::SelectKeyValue(const QVariant& key)
     emit Selected();
 }
 
-void DBLookupComboBox::showKey(const QVariant& key)
+void DBLookupComboBox::showKey(const QVariant& key, bool locate)
 {
     const int row = model_->RowOfKey(key);
     if (currentIndex() != row) {
@@ -64,7 +72,7 @@ void DBLookupComboBox::showKey(const QVariant& key)
     // The list set follows the shown row, as the screens read the chosen row from it.
     DataSource* ls = model_->ListSource();
     DataSet* list = ls ? ls->GetDataSet() : nullptr;
-    if (row >= 0 && list && list->State() == DataSetState::Browse && list->RecNo() != row + 1)
+    if (locate && row >= 0 && list && list->State() == DataSetState::Browse && list->RecNo() != row + 1)
         ui::Guard(window(), [list, row] { list->SetRecNo(row + 1); });
 }
 

@@ -7,8 +7,9 @@
 // A lookup combo: lists the list field of a list set and stands for the key field of the chosen
 // row. Bound to a field (SetDataSource/SetDataField) it shows the row whose key is the field's
 // value and a choice writes the key into the field at once (auto-edit); unbound it holds its own
-// KeyValue. A key that matches no row shows nothing. Showing a key also moves the list set to its
-// row, so the list's current row is the chosen one.
+// KeyValue. A key that matches no row shows nothing. A new key (set, chosen, or read from the
+// field on another row) and the opening of the list set move the list set to the key's row, so the
+// list's current row is the chosen one; other changes of the list only change what is shown.
 // CloseUp is sent when the drop-down closes, after a choice has been taken; Selected after every
 // choice by the user (also by keyboard without the drop-down).
 class DBLookupComboBox : public QComboBox {
@@ -48,7 +49,7 @@ signals:
     void Selected();
 
 private:
-    void showKey(const QVariant& key);
+    void showKey(const QVariant& key, bool locate = true);
     void onActivated(int row);
     void refreshFromField();
 

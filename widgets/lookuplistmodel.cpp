@@ -5,8 +5,15 @@ LookupListModel::LookupListModel(QObject* parent) : QAbstractListModel(parent) {
 void LookupListModel::SetListSource(DataSource* source)
 {
     disconnect(link_);
+    disconnect(changeLink_);
+    disconnect(stateLink_);
     source_ = source;
-    if (source_) link_ = connect(source_, &DataSource::DataSetChanged, this, &LookupListModel::Reload);
+    active_ = false;
+    if (source_) {
+        link_ = connect(source_, &DataSource::DataSetChanged, this, &LookupListModel::Reload);
+        changeLink_ = connect(source_, &DataSource::DataChange, this, [this](Field* f) { if (f) valuesChanged(); });
+        stateLink_ = connect(source_, &DataSource::StateChange, this, &LookupListModel::valuesChanged);
+    }
     Reload();
 }
 
@@ -28,7 +35,15 @@ void LookupListModel::Reload()
     DataSet* ds = listSet();
     rows_ = ds ? ds->RecordCount() : 0;
     endResetModel();
-    emit Reloaded();
+    const bool opened = ds && !active_;
+    active_ = ds != nullptr;
+    emit Reloaded(opened);
+}
+
+void LookupListModel::valuesChanged()
+{
+    if (rows_ > 0) emit dataChanged(index(0), index(rows_ - 1));
+    emit ValuesChanged();
 }
 
 int LookupListModel::rowCount(const QModelIndex& parent) const

@@ -4,7 +4,7 @@
 #include "data/datasource.h"
 
 // The rows of a lookup's list set as one column: the list field's display text. Reloads when the
-// set as a whole changes; moving through it changes nothing.
+// set as a whole changes and repaints when values change; moving through it changes nothing.
 class LookupListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -27,12 +27,17 @@ public:
     void Reload();
 
 signals:
-    void Reloaded();
+    // The rows were read again; `opened` when the list set has just become active.
+    void Reloaded(bool opened);
+    // Values of rows changed (a field written, a row posted).
+    void ValuesChanged();
 
 private:
     DataSet* listSet() const;
+    void valuesChanged();
     QPointer<DataSource> source_;
-    QMetaObject::Connection link_;
+    QMetaObject::Connection link_, changeLink_, stateLink_;
+    bool active_ = false;
     QString listField_, keyField_;
     int rows_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "data/query.h"
 #include "widgets/errorboundary.h"
 #include "widgets/scriptedui.h"
+#include "tests/widgets/qtprint.h"
 #include "widgets/seams.h"
 
 using namespace ui;
