@@ -212,7 +212,10 @@ QToolButton* TfrmPrincipal::AddButton(const QString& name, const QString& captio
     b->setIcon(ButtonGlyph(glyph, color));
     b->setIconSize(QSize(36, 36));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setFixedSize(66, 67);
+    // 66 by 67, wider only where the caption would not fit
+    b->setFixedHeight(67);
+    b->setMinimumWidth(66);
+    b->setMaximumWidth(std::max(66, b->fontMetrics().horizontalAdvance(caption) + 12));
     b->setAutoRaise(true);
     static_cast<QHBoxLayout*>(Panel1->layout())->addWidget(b);
     return b;

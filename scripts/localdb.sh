@@ -28,7 +28,8 @@ case "$cmd" in
           --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --user="$(id -un)")
     [ -n "$mode" ] && args+=(--sql-mode="$mode")
     echo "$port" >"$dir/port"
-    nohup mariadbd "${args[@]}" >/dev/null 2>&1 &
+    # detached, so it outlives the terminal or program that started it
+    setsid nohup mariadbd "${args[@]}" >/dev/null 2>&1 < /dev/null &
     for _ in $(seq 1 300); do
       if mariadb-admin --no-defaults --socket="$dir/mysqld.sock" -uroot ping >/dev/null 2>&1; then exit 0; fi
       sleep 0.1
