@@ -1,4 +1,5 @@
 #include "widgets/dblookupcombobox.h"
+#include <QListView>
 #include <QTimer>
 #include "widgets/errorboundary.h"
 
@@ -11,6 +12,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent)
     // Measuring every row of a long list for the size hint would read them all.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     setCurrentIndex(-1);
     connect(model_, &LookupListModel::Reloaded, this, [this](bool opened) { showKey(KeyValue(), opened); });
     connect(model_, &LookupListModel::ValuesChanged, this, [this] { showKey(KeyValue(), false); });
