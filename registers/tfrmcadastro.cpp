@@ -1,0 +1,269 @@
+#include "registers/tfrmcadastro.h"
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include "widgets/errorboundary.h"
+#include "widgets/seams.h"
+
+namespace {
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumSize(72, 30);
+    return b;
+}
+} // namespace
+
+TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString& recordCaption)
+    : TfrmModelo(owner)
+{
+    setWindowTitle(caption);
+
+    auto* bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(4, 4, 4, 4);
+    bar->setSpacing(2);
+    btnNovo = toolButton(Panel1, QStringLiteral("btnNovo"), QStringLiteral("Novo"));
+    btnAlterar = toolButton(Panel1, QStringLiteral("btnAlterar"), QStringLiteral("Editar"));
+    btnSalvar = toolButton(Panel1, QStringLiteral("btnSalvar"), QStringLiteral("Salvar"));
+    btnCancelar = toolButton(Panel1, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
+    btnExcluir = toolButton(Panel1, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"));
+    btnSair = toolButton(Panel1, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
+    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    for (QToolButton* b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir}) bar->addWidget(b);
+    bar->addStretch();
+    bar->addWidget(btnSair);
+
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabCadastro = new QWidget;
+    TabCadastro->setObjectName(QStringLiteral("TabCadastro"));
+    TabListagem = new QWidget;
+    TabListagem->setObjectName(QStringLiteral("TabListagem"));
+    PageControl1->addTab(TabCadastro, recordCaption);
+    PageControl1->addTab(TabListagem, QStringLiteral("LISTAGEM"));
+    auto* body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(2, 2, 2, 2);
+    body->addWidget(PageControl1);
+
+    // the list page
+    auto* lista = new QVBoxLayout(TabListagem);
+    lista->setContentsMargins(2, 2, 2, 2);
+    pnlPesquisa = new QFrame(TabListagem);
+    pnlPesquisa->setObjectName(QStringLiteral("pnlPesquisa"));
+    auto* pesquisa = new QHBoxLayout(pnlPesquisa);
+    pesquisa->setContentsMargins(2, 2, 2, 2);
+    btnPesquisar = toolButton(pnlPesquisa, QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
+    lblPesquisa = new QLabel(QStringLiteral("PESQUISA"), pnlPesquisa);
+    lblPesquisa->setObjectName(QStringLiteral("lblPesquisa"));
+    MaskEdit1 = new MaskEdit(pnlPesquisa);
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->SetCharCase(CharCase::Upper);
+    auto* caixa = new QVBoxLayout;
+    caixa->setSpacing(0);
+    caixa->addWidget(lblPesquisa);
+    caixa->addWidget(MaskEdit1);
+    pesquisa->addWidget(btnPesquisar);
+    pesquisa->addLayout(caixa, 1);
+    Filtros = new QHBoxLayout;
+    pesquisa->addLayout(Filtros);
+    lista->addWidget(pnlPesquisa);
+    DBGrid1 = new DBGrid(TabListagem);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    lista->addWidget(DBGrid1, 1);
+
+    qryLista = new Query(this);
+    qryLista->setObjectName(QStringLiteral("qryLista"));
+    dsLista = new DataSource(qryLista, this);
+    dsLista->setObjectName(QStringLiteral("dsLista"));
+    DBGrid1->SetDataSource(dsLista);
+    qryVerifica = new Query(this);
+    qryVerifica->setObjectName(QStringLiteral("qryVerifica"));
+
+    ui::OnClick(btnNovo, this, [this] { btnNovoClick(); });
+    ui::OnClick(btnAlterar, this, [this] { btnAlterarClick(); });
+    ui::OnClick(btnSalvar, this, [this] { btnSalvarClick(); });
+    ui::OnClick(btnCancelar, this, [this] { btnCancelarClick(); });
+    ui::OnClick(btnExcluir, this, [this] { btnExcluirClick(); });
+    ui::OnClick(btnSair, this, [this] { btnSairClick(); });
+    ui::OnClick(btnPesquisar, this, [this] { btnPesquisarClick(); });
+    ui::ConnectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { if (duploCliqueAbre) AbrirRegistro(); });
+
+    BarraSemRegistro();
+}
+
+void TfrmCadastro::SetRecordSet(Query* query, DataSource* source)
+{
+    record_ = query;
+    recordSource_ = source;
+    connect(source, &DataSource::DataChange, this, [this] { RegraBarra(record_); });
+}
+
+void TfrmCadastro::AddDataBox(QWidget* box)
+{
+    dataBoxes_ << box;
+    box->setEnabled(false);
+}
+
+void TfrmCadastro::Iniciar()
+{
+    ui::Guard(this, [this] { btnPesquisarClick(); });
+    MostraListagem();
+}
+
+void TfrmCadastro::RegraBarra(DataSet* set)
+{
+    const DataSetState s = set->State();
+    btnNovo->setEnabled(s == DataSetState::Browse);
+    btnSalvar->setEnabled(s == DataSetState::Insert || s == DataSetState::Edit);
+    btnCancelar->setEnabled(btnSalvar->isEnabled());
+    btnAlterar->setEnabled(btnNovo->isEnabled() && set->RecordCount() > 0);
+    btnExcluir->setEnabled(btnAlterar->isEnabled());
+    btnSair->setEnabled(btnNovo->isEnabled());
+    for (QWidget* w : dataBoxes_) w->setEnabled(btnSalvar->isEnabled());
+}
+
+void TfrmCadastro::BarraSemRegistro()
+{
+    btnNovo->setEnabled(true);
+    btnSair->setEnabled(true);
+    for (QToolButton* b : {btnAlterar, btnSalvar, btnCancelar, btnExcluir}) b->setEnabled(false);
+    for (QWidget* w : dataBoxes_) w->setEnabled(false);
+}
+
+void TfrmCadastro::btnPesquisarClick()
+{
+    qryLista->Close();
+    qryLista->SQL.Clear();
+    qryLista->SQL.Add(listSelect);
+    if (!listWhere.isEmpty()) qryLista->SQL.Add(listWhere);
+    FiltrosLista(*qryLista);
+    const QString texto = MaskEdit1->Text();
+    if (!texto.isEmpty()) {
+        qryLista->SQL.Add(QStringLiteral("and nome like :paramEdit"));
+        qryLista->ParamByName(QStringLiteral("paramEdit")).SetAsString(QLatin1Char('%') + texto + QLatin1Char('%'));
+    }
+    if (!listOrder.isEmpty()) qryLista->SQL.Add(listOrder);
+    qryLista->Open();
+    AposPesquisar();
+}
+
+void TfrmCadastro::AbrirRegistro()
+{
+    if (!qryLista->Active() || qryLista->IsEmpty()) return;  // nothing to open
+    record_->Close();  // a pending insert or edit is dropped
+    record_->SQL.Clear();
+    record_->SQL.Add(recordSelect);
+    record_->SQL.Add(QStringLiteral("where id=") + QString::number(qryLista->FieldByName(QStringLiteral("id")).AsLargeInt()));
+    record_->Open();
+    MostraCadastro();
+    btnAlterar->setEnabled(true);
+}
+
+void TfrmCadastro::btnNovoClick()
+{
+    novo = true;
+    MostraCadastro();
+    AbrirListas();
+    if (!record_->Active()) record_->Open();
+    record_->Append();
+    Padroes();
+}
+
+void TfrmCadastro::btnAlterarClick()
+{
+    if (!record_->Active() || record_->IsEmpty()) return;  // no row loaded
+    novo = false;
+    MostraCadastro();
+    AbrirListas();
+    record_->Edit();
+}
+
+void TfrmCadastro::btnSalvarClick()
+{
+    if (!record_->Editing()) return;
+    if (!Verifica()) return;
+    record_->Post();
+    AposSalvar();
+}
+
+void TfrmCadastro::btnCancelarClick()
+{
+    record_->Cancel();
+    MostraListagem();
+}
+
+void TfrmCadastro::btnExcluirClick()
+{
+    if (!record_->Active() || record_->IsEmpty()) return;
+    if (ui::MsgBox(QStringLiteral("Atenção"), PerguntaExcluir(), ui::MsgIcon::Question, ui::MsgButtons::YesNo, this) !=
+        ui::MsgAnswer::Yes)
+        return;
+    record_->Delete();
+    AposExcluir();
+}
+
+void TfrmCadastro::AposExcluir()
+{
+    record_->Close();
+    MostraListagem();
+    BarraSemRegistro();
+}
+
+void TfrmCadastro::btnSairClick()
+{
+    if (btnCancelar->isEnabled()) {
+        ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Termine a operação antes de Sair"), ui::MsgIcon::Warning,
+                   ui::MsgButtons::Ok, this);
+        return;
+    }
+    Close();
+}
+
+bool TfrmCadastro::Recusa(QWidget* box, const QString& message)
+{
+    ui::MsgBox(QStringLiteral("Atenção"), message, ui::MsgIcon::Question, ui::MsgButtons::Ok, this);
+    if (box) box->setFocus();
+    return false;
+}
+
+bool TfrmCadastro::Duplicado(const QString& selectLine, const QString& whereLine, const QString& param,
+                             const QString& value)
+{
+    qryVerifica->Close();
+    qryVerifica->SQL.Clear();
+    qryVerifica->SQL.Add(selectLine);
+    qryVerifica->SQL.Add(whereLine);
+    try {
+        qryVerifica->ParamByName(param).SetAsString(value);
+        qryVerifica->Open();
+    } catch (const DbError&) {
+        return false;  // an unreadable check counts as no match
+    }
+    return !qryVerifica->IsEmpty();
+}
+
+void TfrmCadastro::AvisoDuplicado(const QString& message)
+{
+    ui::MsgBox(QStringLiteral("Atenção!"), message, ui::MsgIcon::Question, ui::MsgButtons::Ok, this);
+}
+
+bool TfrmCadastro::FormKeyDown(QKeyEvent* e)
+{
+    QWidget* foco = focusWidget();
+    if (e->key() == Qt::Key_Escape) {
+        if (escapeSai && btnSair->isEnabled()) btnSair->click();
+        return true;
+    }
+    if (foco == MaskEdit1 && e->key() == Qt::Key_Down) {
+        DBGrid1->setFocus();
+        return true;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // the screen's own handling; the focus still moves on afterwards
+        if (foco == MaskEdit1 && enterPesquisa) ui::Guard(this, [this] { btnPesquisarClick(); });
+        else if (foco == DBGrid1 && enterGradeAbre) ui::Guard(this, [this] { AbrirRegistro(); });
+    }
+    return false;
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVector>
+#include "data/datasource.h"
+#include "data/query.h"
+#include "frame/tfrmmodelo.h"
+#include "widgets/dbgrid.h"
+#include "widgets/maskedit.h"
+
+// The register screen, written once: a toolbar whose buttons follow the state of the record set,
+// a record page and a list page with a search box and a grid. A register states its table, boxes,
+// statements, defaults, checks and messages through the hooks below, and overrides a handler only
+// where it departs from the pattern.
+class TfrmCadastro : public TfrmModelo {
+    Q_OBJECT
+public:
+    QToolButton *btnNovo, *btnAlterar, *btnSalvar, *btnCancelar, *btnExcluir, *btnSair;
+    QTabWidget* PageControl1;
+    QWidget* TabCadastro;   // page 0, the record page
+    QWidget* TabListagem;   // page 1, "LISTAGEM"
+    QFrame* pnlPesquisa;
+    QToolButton* btnPesquisar;
+    QLabel* lblPesquisa;
+    MaskEdit* MaskEdit1;
+    QHBoxLayout* Filtros;   // the screen's own filters, beside the search box
+    DBGrid* DBGrid1;
+    Query* qryLista;
+    DataSource* dsLista;
+    Query* qryVerifica;
+    bool novo = false;
+
+    virtual void btnPesquisarClick();
+    virtual void btnNovoClick();
+    virtual void btnAlterarClick();
+    virtual void btnSalvarClick();
+    virtual void btnCancelarClick();
+    virtual void btnExcluirClick();
+    virtual void btnSairClick();
+    // Loads the list's current row into the record set and shows the record page.
+    virtual void AbrirRegistro();
+
+    // The record set and its data source.
+    Query* RecordSet() const { return record_; }
+    DataSource* RecordSource() const { return recordSource_; }
+
+protected:
+    TfrmCadastro(QWidget* owner, const QString& caption, const QString& recordCaption);
+
+    // Wiring, called by the register's constructor.
+    void SetRecordSet(Query* query, DataSource* source);
+    // A box of the record page that the toolbar rule enables only while inserting or editing.
+    void AddDataBox(QWidget* box);
+    // The list statement: select line, neutral where line, filters, search on nome, order line.
+    QString listSelect, listWhere = QStringLiteral("where (1=1)"), listOrder;
+    // The record set's statement for one row: its select line; the row's id is written after it.
+    QString recordSelect;
+    // Finishes the pattern's wiring: runs Pesquisar once and shows the list page.
+    void Iniciar();
+
+    // Hooks -------------------------------------------------------------------------------------
+    // Filter lines of the list ("and ..."), after the neutral where line.
+    virtual void FiltrosLista(Query& lista) {}
+    virtual void AposPesquisar() {}
+    // Look-up lists of the record page, opened by Novo and Editar.
+    virtual void AbrirListas() {}
+    // Values of a new row.
+    virtual void Padroes() {}
+    // The checks of Salvar in their order; false after a refusal (see Recusa).
+    virtual bool Verifica() { return true; }
+    // After the post: by default the record set is closed.
+    virtual void AposSalvar() { record_->Close(); }
+    virtual QString PerguntaExcluir() const { return QStringLiteral("Deseja excluir este registro?"); }
+    // After the record set deleted its row: by default closed, list page shown.
+    virtual void AposExcluir();
+
+    // Helpers -----------------------------------------------------------------------------------
+    // A save refusal: "Preencha ... antes de Salvar!" with the question icon; the focus goes to the
+    // box. Always false, so a check reads `if (vazio) return Recusa(box, msg);`.
+    bool Recusa(QWidget* box, const QString& message);
+    // Whether a row exists whose column equals the value (a failure to read counts as none).
+    bool Duplicado(const QString& selectLine, const QString& whereLine, const QString& param, const QString& value);
+    // The duplicate message: question icon, OK, title "Atenção!".
+    void AvisoDuplicado(const QString& message);
+    void MostraCadastro() { PageControl1->setCurrentIndex(0); }
+    void MostraListagem() { PageControl1->setCurrentIndex(1); }
+    // The toolbar rule, from the state of the set that reported.
+    void RegraBarra(DataSet* set);
+    // The toolbar with no row loaded: Novo and Sair on, the rest off.
+    void BarraSemRegistro();
+
+    // Keys of the pattern; a register without some of them clears the flag.
+    bool escapeSai = true;            // Escape clicks Sair when it is enabled
+    bool enterPesquisa = true;        // Enter in the search box runs Pesquisar
+    bool enterGradeAbre = true;       // Enter in the grid opens the row
+    bool duploCliqueAbre = true;      // double-click in the grid opens the row
+    bool FormKeyDown(QKeyEvent* e) override;
+
+private:
+    Query* record_ = nullptr;
+    DataSource* recordSource_ = nullptr;
+    QVector<QWidget*> dataBoxes_;
+};
