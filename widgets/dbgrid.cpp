@@ -70,8 +70,15 @@ int DBGrid::defaultWidth(int column) const
     return std::max(title, chars * fm.averageCharWidth() + 8);
 }
 
+// Widths are set when the columns or their fields change, not at every reload, so a refresh keeps
+// what the user dragged.
 void DBGrid::applyWidths()
 {
+    QStringList layout;
+    for (int c = 0; c < model_->ColumnCount(); ++c)
+        layout << model_->ShownColumn(c).field + (model_->FieldOf(c) ? QStringLiteral("+") : QStringLiteral("-"));
+    if (layout == appliedLayout_) return;
+    appliedLayout_ = layout;
     for (int c = 0; c < model_->ColumnCount(); ++c) {
         const int w = model_->ShownColumn(c).width;
         setColumnWidth(c, w > 0 ? w : defaultWidth(c));

@@ -47,4 +47,5 @@ private:
 
     DBGridModel* model_;
     bool following_ = false;
+    QStringList appliedLayout_;
 };

@@ -4,7 +4,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include "data/datamodule.h"
 #include "data/datasource.h"
+#include "data/query.h"
+#include "tests/support/testdb.h"
+#include "widgets/dblookupcombobox.h"
 #include "widgets/datetimeedits.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"
@@ -286,4 +290,72 @@ TEST(DateEdits, UnboundPickersStartTodayWithACalendar)
     EXPECT_EQ(d.displayFormat(), QStringLiteral("dd/MM/yyyy"));
     DateTimeEdit dt;
     EXPECT_EQ(dt.displayFormat(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+TEST(ControlsOnServer, ARecordEditedThroughTheControlsIsStoredAsShown)
+{
+    if (!DataModule1) GTEST_SKIP() << "no test database";
+    testdb::Clear({QStringLiteral("clientes")});
+    testdb::Exec(QStringLiteral("INSERT INTO clientes (nome, cpf, rua, numero, bairro, cidade, estado, complemento, contato1, "
+                                "contato2, obs, idRef, dataCadastro, ativo) VALUES ('ANA', NULL, 'RUA', '1', 'CENTRO', "
+                                "'GOIANIA', 'GO', '0', '(62)99999-0000', '', '0', 0, NOW(), 0)"));
+    const int id = testdb::Scalar(QStringLiteral("select max(id) from clientes")).toInt();
+    ui::ScriptedMessages msgs;
+    MemTable vendedores;
+    vendedores.AddField(QStringLiteral("id"), FieldKind::Integer);
+    vendedores.AddField(QStringLiteral("nome"), FieldKind::String, 80);
+    vendedores.Open();
+    for (const auto& [vid, nome] : QList<QPair<int, QString>>{{0, QStringLiteral("<<NENHUM>>")}, {4, QStringLiteral("MARIA")}}) {
+        vendedores.Append();
+        vendedores.FieldByName(QStringLiteral("id")).SetAsInteger(vid);
+        vendedores.FieldByName(QStringLiteral("nome")).SetAsString(nome);
+        vendedores.Post();
+    }
+    DataSource dsVendedores(&vendedores);
+    Query qryCliente;
+    DataSource dsCliente(&qryCliente);
+    DBEdit cpf(&dsCliente, QStringLiteral("cpf"));
+    cpf.SetEditMask(QStringLiteral("000.000.000-00;1;_"));
+    DBEdit contato2(&dsCliente, QStringLiteral("contato2"));
+    contato2.SetEditMask(QStringLiteral("(00)00000-0000;1;_"));
+    DBCheckBox ativo(QStringLiteral("ATIVO"));
+    ativo.SetDataField(QStringLiteral("ativo"));
+    ativo.SetDataSource(&dsCliente);
+    DBLookupComboBox vendedor;
+    vendedor.SetListSource(&dsVendedores);
+    vendedor.SetKeyField(QStringLiteral("id"));
+    vendedor.SetListField(QStringLiteral("nome"));
+    vendedor.SetDataField(QStringLiteral("idRef"));
+    vendedor.SetDataSource(&dsCliente);
+    DBDateEdit nascimento;
+    nascimento.SetDataField(QStringLiteral("dtnascimento"));
+    nascimento.SetDataSource(&dsCliente);
+
+    qryCliente.SQL.Add(QStringLiteral("select * from clientes"));
+    qryCliente.SQL.Add(QStringLiteral("where id=%1").arg(id));
+    qryCliente.Open();
+    EXPECT_EQ(vendedor.Text(), QStringLiteral("<<NENHUM>>"));
+    EXPECT_EQ(ativo.checkState(), Qt::Unchecked);
+    EXPECT_TRUE(nascimento.IsBlank());
+    QTest::keyClicks(&cpf, QStringLiteral("12345678909"));
+    QTest::keyClicks(&contato2, QStringLiteral("11987654321"));
+    ativo.click();
+    vendedor.PickText(QStringLiteral("MARIA"));
+    nascimento.setDate(QDate(1990, 3, 15));
+    qryCliente.Post();
+    EXPECT_EQ(msgs.Count(), 0);
+
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select cpf from clientes where id=?"), {id}).toString(), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select contato2 from clientes where id=?"), {id}).toString(), QStringLiteral("(11)98765-4321"));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select ativo from clientes where id=?"), {id}).toInt(), 1);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select idRef from clientes where id=?"), {id}).toInt(), 4);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select dtnascimento from clientes where id=?"), {id}).toDate(), QDate(1990, 3, 15));
+
+    // Reopened, the controls show what was stored.
+    qryCliente.Close();
+    EXPECT_EQ(cpf.Text(), QString());
+    qryCliente.Open();
+    EXPECT_EQ(cpf.Text(), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(vendedor.Text(), QStringLiteral("MARIA"));
+    EXPECT_EQ(nascimento.text(), QStringLiteral("15/03/1990"));
 }

@@ -68,6 +68,9 @@ TEST_F(GridTest, ShowsColumnsWithTitlesWidthsAndDisplayFormats)
     const auto align = grid.GridModel()->data(grid.GridModel()->index(0, 2), Qt::TextAlignmentRole).toInt();
     EXPECT_TRUE(align & Qt::AlignRight);
     EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    grid.setColumnWidth(1, 250);   // dragged by the user: a reload keeps it
+    mem.SetSort(QStringLiteral("nome DESC"));
+    EXPECT_EQ(grid.columnWidth(1), 250);
 
     // Every field when no column is declared.
     DBGrid all;
