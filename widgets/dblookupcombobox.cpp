@@ -1,6 +1,7 @@
 #include "widgets/dblookupcombobox.h"
 #include <QListView>
 #include <QTimer>
+#include <QWheelEvent>
 #include "widgets/errorboundary.h"
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent)
@@ -119,4 +120,9 @@ bool DBLookupComboBox::PickText(const QString& text)
     if (row < 0) return false;
     Pick(row);
     return true;
+}
+
+void DBLookupComboBox::wheelEvent(QWheelEvent* e)
+{
+    e->ignore();
 }

@@ -44,6 +44,10 @@ public:
 
     void hidePopup() override;
 
+protected:
+    // The wheel passing over the box must not change a record.
+    void wheelEvent(QWheelEvent* e) override;
+
 signals:
     void CloseUp();
     void Selected();
