@@ -1,6 +1,7 @@
 #include "widgets/dbedit.h"
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QTimer>
 #include "data/dberror.h"
 
 DBEdit::DBEdit(QWidget* parent) : MaskEdit(parent), link_(new FieldLink(this))
@@ -63,9 +64,6 @@ void DBEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (pending_) commit(true);
-    }
     MaskEdit::keyPressEvent(e);
 }
 
@@ -119,6 +117,12 @@ void DBEdit::focusInEvent(QFocusEvent* e)
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     MaskEdit::focusOutEvent(e);
-    if (pending_) commit(true);
-    if (!pending_) refresh();
+    // A box or a drop-down taking the focus for a while is no leaving.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (pending_ && !commit(true)) {
+        // Refused: the user stays in the edit to correct it (or Escape to drop it).
+        QTimer::singleShot(0, this, [this] { if (pending_) { setFocus(); selectAll(); } });
+        return;
+    }
+    refresh();
 }

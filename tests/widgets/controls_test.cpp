@@ -208,7 +208,8 @@ TEST_F(ControlsTest, AnInvalidValueIsShownWhenTheEditIsLeft)
     ASSERT_EQ(msgs.Count(), 1);
     EXPECT_EQ(msgs.Last().title, ui::kErrorTitle);
     EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("31/02/2000"))) << qPrintable(msgs.Last().text);
-    focus(nasc);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(nasc->hasFocus());   // back to be corrected
     nasc->selectAll();
     QTest::keyClicks(nasc, QStringLiteral("01022000"));
     EXPECT_EQ(mem.FieldByName(QStringLiteral("dtnascimento")).AsDate(), QDate(2000, 2, 1));
