@@ -1,0 +1,385 @@
+#include "registers/tfrmcadcliente.h"
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include "frame/openscreen.h"
+#include "registers/cpf.h"
+#include "registers/tfrmfichas.h"
+#include "widgets/errorboundary.h"
+#include "widgets/seams.h"
+
+TfrmCadCliente* frmCadCliente = nullptr;
+
+namespace {
+
+const QString kPlaceholderCPF = QStringLiteral("000.000.000-00");
+
+DBEdit* caixa(QWidget* parent, const QString& name, DataSource* ds, const QString& field, CharCase c,
+              const QString& mask = {})
+{
+    auto* e = new DBEdit(parent);
+    e->setObjectName(name);
+    e->SetCharCase(c);
+    if (!mask.isEmpty()) e->SetEditMask(mask);
+    e->SetDataField(field);
+    e->SetDataSource(ds);
+    return e;
+}
+
+DBLookupComboBox* lista(QWidget* parent, const QString& name, DataSource* list, const QString& key,
+                        const QString& shown)
+{
+    auto* l = new DBLookupComboBox(parent);
+    l->setObjectName(name);
+    l->SetListSource(list);
+    l->SetKeyField(key);
+    l->SetListField(shown);
+    return l;
+}
+
+// A box under its caption, the way the record page is laid out.
+void poe(QGridLayout* grid, const QString& caption, QWidget* box, int row, int col, int span = 1)
+{
+    auto* cell = new QVBoxLayout;
+    cell->setSpacing(1);
+    auto* label = new QLabel(caption, box->parentWidget());
+    label->setBuddy(box);
+    cell->addWidget(label);
+    cell->addWidget(box);
+    grid->addLayout(cell, row, col, 1, span);
+}
+
+Query* consulta(QObject* owner, const QString& name, std::initializer_list<const char*> lines)
+{
+    auto* q = new Query(owner);
+    q->setObjectName(name);
+    for (const char* l : lines) q->SQL.Add(QString::fromUtf8(l));
+    return q;
+}
+
+} // namespace
+
+TfrmCadCliente::TfrmCadCliente(QWidget* owner)
+    : TfrmCadastro(owner, QStringLiteral("CADASTRO DE CLIENTES"), QStringLiteral("DETALHES"))
+{
+    setObjectName(QStringLiteral("frmCadCliente"));
+    resize(760, 500);
+
+    qryCliente = consulta(this, QStringLiteral("qryCliente"), {"select * from clientes", "order by id"});
+    // the fields as the screen declares them; nome to ativo may not be posted empty
+    const struct { const char* nome; FieldKind kind; int size; bool required; } campos[] = {
+        {"id", FieldKind::Integer, 0, false},          {"nome", FieldKind::String, 100, true},
+        {"cpf", FieldKind::String, 30, true},          {"rua", FieldKind::String, 100, true},
+        {"numero", FieldKind::String, 10, true},       {"bairro", FieldKind::String, 100, true},
+        {"cidade", FieldKind::String, 100, true},      {"estado", FieldKind::String, 100, true},
+        {"complemento", FieldKind::String, 100, true}, {"contato1", FieldKind::String, 25, true},
+        {"contato2", FieldKind::String, 25, true},     {"obs", FieldKind::String, 251, true},
+        {"idRef", FieldKind::Integer, 0, true},        {"dataCadastro", FieldKind::DateTime, 0, true},
+        {"ativo", FieldKind::Integer, 0, true},        {"apelido", FieldKind::String, 150, false},
+        {"mae", FieldKind::String, 80, false},         {"dtnascimento", FieldKind::Date, 0, false},
+        {"email", FieldKind::String, 80, false},
+    };
+    for (const auto& c : campos) qryCliente->AddField(QString::fromLatin1(c.nome), c.kind, c.size, c.required);
+    dsCliente = new DataSource(qryCliente, this);
+    dsCliente->setObjectName(QStringLiteral("dsCliente"));
+
+    qryVendedores = consulta(this, QStringLiteral("qryVendedores"),
+                             {"select 0 id, '<<NENHUM>>' nome ", "union", "select id, nome from usuarios", "where ativo = 1"});
+    qryMunicipios = consulta(this, QStringLiteral("qryMunicipios"), {"select uf from municipios", "group by uf"});
+    qryCidades = consulta(this, QStringLiteral("qryCidades"), {"select * from municipios", "order by uf"});
+    qryVendedor = consulta(this, QStringLiteral("qryVendedor"),
+                           {"select 0 id,'<< TODOS >>'nome", "union", "select id,nome from usuarios", "", "order by nome"});
+    dsVendedores = new DataSource(qryVendedores, this);
+    dsMunicipios = new DataSource(qryMunicipios, this);
+    dsCidades = new DataSource(qryCidades, this);
+    dsVendedor = new DataSource(qryVendedor, this);
+
+    MontaCadastro();
+    MontaListagem();
+    btnExcluir->setVisible(false);  // customers are deleted from the list's pop-up menu
+
+    SetRecordSet(qryCliente, dsCliente);
+    const QList<QWidget*> caixas{edtNome, edtCPF, edtContato1, edtContato2, edtObs, edtMae, edtEmail, dblVendedores,
+                                 edtApelido, edtRua, edtNumero, edtBairro, edtComplemento, dblUF, dblCidade,
+                                 edtNascimento};
+    for (QWidget* w : caixas)
+        AddDataBox(w);
+    listSelect = QStringLiteral("select * from clientes");
+    listOrder = QStringLiteral("order by nome");
+    recordSelect = QStringLiteral("select * from clientes");
+
+    ui::ConnectGuarded(dblUF, &DBLookupComboBox::CloseUp, this, [this] { dblUFCloseUp(); });
+    ui::ConnectGuarded(DBLookupComboBox1, &DBLookupComboBox::CloseUp, this, [this] { btnPesquisarClick(); });
+    ui::ConnectGuarded(Excluir1, &QAction::triggered, this, [this] { Excluir1Click(); });
+    ui::ConnectGuarded(Fichas1, &QAction::triggered, this, [this] { Fichas1Click(); });
+
+    // the filter starts on "<< TODOS >>"
+    ui::Guard(this, [this] {
+        qryVendedor->Open();
+        qryVendedor->Locate(QStringLiteral("id"), 0);
+        DBLookupComboBox1->SetKeyValue(qryVendedor->FieldByName(QStringLiteral("id")).Value());
+    });
+    Iniciar();
+}
+
+void TfrmCadCliente::MontaCadastro()
+{
+    QWidget* p = TabCadastro;
+    auto* grid = new QGridLayout(TabCadastro);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, 1);
+
+    // created in the order Enter travels through them
+    DBText1 = new DBText(p);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1->SetDataField(QStringLiteral("id"));
+    DBText1->SetDataSource(dsCliente);
+    DBText1->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    DBCheckBox1 = new DBCheckBox(QStringLiteral("ATIVO"), p);
+    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->SetDataField(QStringLiteral("ativo"));
+    DBCheckBox1->SetDataSource(dsCliente);
+    edtNome = caixa(p, QStringLiteral("edtNome"), dsCliente, QStringLiteral("nome"), CharCase::Upper);
+    edtCPF = caixa(p, QStringLiteral("edtCPF"), dsCliente, QStringLiteral("cpf"), CharCase::Normal,
+                   QStringLiteral("000.000.000-00;1;_"));
+    const QString fone = QStringLiteral("(00)00000-0000;1;_");
+    edtContato1 = caixa(p, QStringLiteral("edtContato1"), dsCliente, QStringLiteral("contato1"), CharCase::Normal, fone);
+    edtContato2 = caixa(p, QStringLiteral("edtContato2"), dsCliente, QStringLiteral("contato2"), CharCase::Normal, fone);
+    edtObs = caixa(p, QStringLiteral("edtObs"), dsCliente, QStringLiteral("obs"), CharCase::Upper);
+    edtMae = caixa(p, QStringLiteral("edtMae"), dsCliente, QStringLiteral("mae"), CharCase::Upper);
+    edtEmail = caixa(p, QStringLiteral("edtEmail"), dsCliente, QStringLiteral("email"), CharCase::Lower);
+    dblVendedores = lista(p, QStringLiteral("dblVendedores"), dsVendedores, QStringLiteral("id"), QStringLiteral("nome"));
+    dblVendedores->SetDataField(QStringLiteral("idRef"));
+    dblVendedores->SetDataSource(dsCliente);
+    edtApelido = caixa(p, QStringLiteral("edtApelido"), dsCliente, QStringLiteral("apelido"), CharCase::Upper);
+    edtRua = caixa(p, QStringLiteral("edtRua"), dsCliente, QStringLiteral("rua"), CharCase::Upper);
+    edtNumero = caixa(p, QStringLiteral("edtNumero"), dsCliente, QStringLiteral("numero"), CharCase::Upper);
+    edtBairro = caixa(p, QStringLiteral("edtBairro"), dsCliente, QStringLiteral("bairro"), CharCase::Upper);
+    edtComplemento = caixa(p, QStringLiteral("edtComplemento"), dsCliente, QStringLiteral("complemento"), CharCase::Upper);
+    dblUF = lista(p, QStringLiteral("dblUF"), dsMunicipios, QStringLiteral("uf"), QStringLiteral("uf"));
+    dblUF->SetDataField(QStringLiteral("estado"));
+    dblUF->SetDataSource(dsCliente);
+    dblCidade = lista(p, QStringLiteral("dblCidade"), dsCidades, QStringLiteral("nome"), QStringLiteral("nome"));
+    dblCidade->SetDataField(QStringLiteral("cidade"));
+    dblCidade->SetDataSource(dsCliente);
+    edtNascimento = new DBDateEdit(p);
+    edtNascimento->setObjectName(QStringLiteral("edtNascimento"));
+    edtNascimento->SetDataField(QStringLiteral("dtnascimento"));
+    edtNascimento->SetDataSource(dsCliente);
+
+    poe(grid, QStringLiteral("CÓDIGO"), DBText1, 0, 0);
+    grid->addWidget(DBCheckBox1, 0, 3, Qt::AlignRight | Qt::AlignBottom);
+    poe(grid, QStringLiteral("NOME"), edtNome, 1, 0, 3);
+    poe(grid, QStringLiteral("CPF"), edtCPF, 1, 3);
+    poe(grid, QStringLiteral("CONTATO"), edtContato1, 2, 0);
+    poe(grid, QStringLiteral("CONTATO"), edtContato2, 2, 1);
+    poe(grid, QStringLiteral("OBS"), edtObs, 2, 2, 2);
+    poe(grid, QStringLiteral("MÃE"), edtMae, 3, 0, 2);
+    poe(grid, QStringLiteral("E-MAIL"), edtEmail, 3, 2, 2);
+    poe(grid, QStringLiteral("VENDEDOR"), dblVendedores, 4, 0, 2);
+    poe(grid, QStringLiteral("CONHECIDO POR"), edtApelido, 4, 2, 2);
+    poe(grid, QStringLiteral("RUA"), edtRua, 5, 0, 3);
+    poe(grid, QStringLiteral("NUMERO"), edtNumero, 5, 3);
+    poe(grid, QStringLiteral("BAIRRO"), edtBairro, 6, 0, 2);
+    poe(grid, QStringLiteral("COMPLEMENTO"), edtComplemento, 6, 2, 2);
+    poe(grid, QStringLiteral("UF"), dblUF, 7, 0);
+    poe(grid, QStringLiteral("CIDADE"), dblCidade, 7, 1, 2);
+    poe(grid, QStringLiteral("NASCIMENTO"), edtNascimento, 7, 3);
+    grid->setRowStretch(8, 1);
+}
+
+void TfrmCadCliente::MontaListagem()
+{
+    auto* filtro = new QVBoxLayout;
+    filtro->setSpacing(0);
+    auto* rotulo = new QLabel(QStringLiteral("VENDEDOR"), pnlPesquisa);
+    DBLookupComboBox1 = lista(pnlPesquisa, QStringLiteral("DBLookupComboBox1"), dsVendedor, QStringLiteral("id"),
+                              QStringLiteral("nome"));
+    DBLookupComboBox1->setMinimumWidth(200);
+    filtro->addWidget(rotulo);
+    filtro->addWidget(DBLookupComboBox1);
+    Filtros->addLayout(filtro);
+    Label10 = new QLabel(pnlPesquisa);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label10->setMinimumWidth(60);
+    Label10->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    Filtros->addWidget(Label10);
+
+    DBGrid1->AddColumn(QStringLiteral("id"), QStringLiteral("CÓDIGO"), 60);
+    DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("NOME"), 290);
+    DBGrid1->AddColumn(QStringLiteral("cpf"), QStringLiteral("CPF"), 110);
+    DBGrid1->AddColumn(QStringLiteral("estado"), QStringLiteral("ESTADO"), 60);
+    DBGrid1->AddColumn(QStringLiteral("contato1"), QStringLiteral("TELEFONE"), 110);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir"));
+    Excluir1->setObjectName(QStringLiteral("Excluir1"));
+    Fichas1 = PopupMenu1->addAction(QStringLiteral("Fichas"));
+    Fichas1->setObjectName(QStringLiteral("Fichas1"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+}
+
+void TfrmCadCliente::FiltrosLista(Query& lista)
+{
+    const qint64 vendedor = DBLookupComboBox1->KeyValue().toLongLong();
+    if (vendedor > 0) lista.SQL.Add(QStringLiteral("AND idRef= ") + QString::number(vendedor));
+}
+
+void TfrmCadCliente::AposPesquisar()
+{
+    Label10->setText(QStringLiteral("%1").arg(qryLista->RecordCount(), 2, 10, QLatin1Char('0')));
+}
+
+void TfrmCadCliente::AbrirListas()
+{
+    qryMunicipios->Open();
+    // every municipality until a state is chosen for the row; a list narrowed for an earlier row
+    // would hide the city of this one
+    if (qryCidades->SQL.Count() != 2 || qryCidades->SQL.Lines().at(1) != QLatin1String("order by uf") ||
+        !qryCidades->Active()) {
+        qryCidades->Close();
+        qryCidades->SQL.Clear();
+        qryCidades->SQL.Add(QStringLiteral("select * from municipios"));
+        qryCidades->SQL.Add(QStringLiteral("order by uf"));
+        qryCidades->Open();
+    }
+    qryVendedores->Open();
+}
+
+void TfrmCadCliente::AbrirRegistro()
+{
+    TfrmCadastro::AbrirRegistro();
+    // the state, city and seller of the row shown are read from these lists
+    if (qryCliente->Active()) AbrirListas();
+}
+
+void TfrmCadCliente::Padroes()
+{
+    qryCliente->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
+    qryCliente->FieldByName(QStringLiteral("ativo")).SetAsInteger(1);
+}
+
+bool TfrmCadCliente::Verifica()
+{
+    auto campo = [this](const char* nome) -> Field& { return qryCliente->FieldByName(QString::fromLatin1(nome)); };
+    if (edtNome->Text().isEmpty()) return Recusa(edtNome, QStringLiteral("Preencha o NOME do Cliente antes de Salvar!"));
+    if (edtContato1->Text().isEmpty())
+        return Recusa(edtContato1, QStringLiteral("Preencha o CONTATO do Cliente antes de Salvar!"));
+    // a second phone not typed in full is not kept
+    if (edtContato2->Text().trimmed().size() != 14) campo("contato2").SetAsString(QStringLiteral(""));
+    if (dblUF->Text().isEmpty()) return Recusa(dblUF, QStringLiteral("Preencha o ESTADO do Cliente antes de Salvar!"));
+    if (dblCidade->Text().isEmpty())
+        return Recusa(dblCidade, QStringLiteral("Preencha a CIDADE do Cliente antes de Salvar!"));
+    if (edtBairro->Text().isEmpty()) return Recusa(edtBairro, QStringLiteral("Preencha o BAIRRO do Cliente antes de Salvar!"));
+    if (edtRua->Text().isEmpty()) return Recusa(edtRua, QStringLiteral("Preencha a RUA do Cliente antes de Salvar!"));
+    if (edtNumero->Text().isEmpty()) campo("numero").SetAsString(QStringLiteral("0"));
+    if (edtComplemento->Text().isEmpty()) campo("complemento").SetAsString(QStringLiteral("0"));
+    if (edtObs->Text().isEmpty()) campo("obs").SetAsString(QStringLiteral("0"));
+    if (dblVendedores->Text().isEmpty())
+        return Recusa(dblVendedores, QStringLiteral("Preencha o VENDEDOR do Cliente antes de Salvar!"));
+    // The post refuses a required column left empty (in practice the CPF never typed); its box
+    // gets the focus while the error is shown.
+    for (int i = 0; i < qryCliente->FieldCount(); ++i) {
+        Field& c = qryCliente->Fields(i);
+        if (!c.Required() || !c.IsNull()) continue;
+        if (QWidget* box = CaixaDoCampo(c.FieldName())) box->setFocus();
+        break;
+    }
+    return true;
+}
+
+QWidget* TfrmCadCliente::CaixaDoCampo(const QString& campo) const
+{
+    for (DBEdit* e : TabCadastro->findChildren<DBEdit*>())
+        if (e->DataField().compare(campo, Qt::CaseInsensitive) == 0) return e;
+    for (DBLookupComboBox* l : TabCadastro->findChildren<DBLookupComboBox*>())
+        if (l->DataField().compare(campo, Qt::CaseInsensitive) == 0) return l;
+    return nullptr;
+}
+
+void TfrmCadCliente::AposSalvar()
+{
+    qryCliente->Close();
+    // The placeholder CPF of a customer without one becomes NULL before the list is read again,
+    // so the list shows what is stored; the count follows the list.
+    qryEu->Close();
+    qryEu->SQL.Clear();
+    qryEu->SQL.Add(QStringLiteral("update clientes set cpf=null"));
+    qryEu->SQL.Add(QStringLiteral("where cpf='") + kPlaceholderCPF + QLatin1Char('\''));
+    qryEu->ExecSQL();
+    if (qryLista->Active()) qryLista->Refresh();
+    AposPesquisar();
+}
+
+void TfrmCadCliente::dblUFCloseUp()
+{
+    qryCidades->Close();
+    qryCidades->SQL.Clear();
+    qryCidades->SQL.Add(QStringLiteral("select * from municipios"));
+    qryCidades->SQL.Add(QStringLiteral("where uf = :uf"));
+    qryCidades->ParamByName(QStringLiteral("uf")).SetAsString(dblUF->Text());
+    qryCidades->Open();
+    // the city must be chosen again among the state's cities: the box shows none
+    dblCidade->SetKeyValue(QVariant());
+}
+
+bool TfrmCadCliente::edtCPFEnter()
+{
+    const QString cpf = edtCPF->Text();
+    if (!cpf.isEmpty() && !CPFValido(cpf))
+        ui::MsgBox(QStringLiteral("Atenção!"), QStringLiteral("O CPF não é valido! Adicionar CPF válido!"),
+                   ui::MsgIcon::None, ui::MsgButtons::Ok, this);
+    if (!novo) return false;
+    if (!Duplicado(QStringLiteral("select * from clientes"), QStringLiteral("where cpf = :cpf"), QStringLiteral("cpf"), cpf))
+        return false;
+    AvisoDuplicado(QStringLiteral("O CPF já está cadastrado! Verifique!"));
+    if (qryCliente->Editing()) qryCliente->FieldByName(QStringLiteral("cpf")).Clear();
+    return true;
+}
+
+bool TfrmCadCliente::FormKeyDown(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == edtCPF) {
+        bool abandonada = false;
+        ui::Guard(this, [&] { abandonada = edtCPFEnter(); });
+        if (abandonada) return true;
+    }
+    return TfrmCadastro::FormKeyDown(e);
+}
+
+void TfrmCadCliente::Excluir1Click()
+{
+    if (!qryLista->Active() || qryLista->IsEmpty()) return;
+    if (ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Excluir este cadastro de cliente?"), ui::MsgIcon::Question,
+                   ui::MsgButtons::YesNo, this) != ui::MsgAnswer::Yes)
+        return;
+    const QString id = QString::number(qryLista->FieldByName(QStringLiteral("id")).AsLargeInt());
+    qryEu->Close();
+    qryEu->SQL.Clear();
+    qryEu->SQL.Add(QStringLiteral("select id from pedidocliente where idCliente=") + id);
+    qryEu->SQL.Add(QStringLiteral("limit 1"));
+    qryEu->Open();
+    if (!qryEu->IsEmpty()) {
+        ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Não é possível excluir este cliente. Ele tem fichas cadastradas"),
+                   ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
+        return;
+    }
+    qryEu->Close();
+    qryEu->SQL.Clear();
+    qryEu->SQL.Add(QStringLiteral("delete from clientes where id=") + id);
+    qryEu->ExecSQL();
+    btnPesquisarClick();
+}
+
+void TfrmCadCliente::Fichas1Click()
+{
+    if (!qryLista->Active() || qryLista->IsEmpty()) return;
+    OpenScreen(frmFichas, this, qryLista->FieldByName(QStringLiteral("id")).AsLargeInt(),
+               qryLista->FieldByName(QStringLiteral("nome")).AsString());
+}
