@@ -67,7 +67,8 @@ int DBGrid::defaultWidth(int column) const
         }
     }
     const int title = fm.horizontalAdvance(ColumnTitle(column)) + 12;
-    return std::max(title, chars * fm.averageCharWidth() + 8);
+    // digits are wider than the average letter: dates and times must show whole
+    return std::max(title, fm.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 10);
 }
 
 // Widths are set when the columns or their fields change, not at every reload, so a refresh keeps

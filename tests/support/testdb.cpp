@@ -65,6 +65,8 @@ Connection& Admin()
     return *c;
 }
 
+void Shutdown() { adminPtr().reset(); }
+
 void Exec(const QString& sql, const QVariantList& values) { Admin().run(sql, values); }
 
 QVariant Scalar(const QString& sql, const QVariantList& values)

@@ -13,6 +13,8 @@ namespace testdb {
 DbSettings Settings();
 // A connection of the tests' own to the suite's database, for arranging rows and reading them back.
 Connection& Admin();
+// Closes Admin(): before the application and the SQL driver go away at exit.
+void Shutdown();
 // Runs one statement on Admin(), with '?' placeholders.
 void Exec(const QString& sql, const QVariantList& values = {});
 // The first column of the first row ("" when no row).

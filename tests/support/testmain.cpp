@@ -25,5 +25,7 @@ int main(int argc, char** argv)
     }
     const int rc = RUN_ALL_TESTS();
     DataModule1 = nullptr;
+    module.reset();
+    testdb::Shutdown();
     return rc;
 }
