@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 #include <typeinfo>
 #include "frame/session.h"
+#include "widgets/calcedit.h"
+#include "widgets/dbedit.h"
+#include "widgets/maskedit.h"
 
 const QColor TfrmModelo::kFocusColor = QColor(0xFF, 0xFF, 0x00);
 
@@ -20,6 +23,9 @@ bool IsPaintedEdit(const QWidget* w)
 {
     if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return true;
     if (!qobject_cast<const QLineEdit*>(w)) return false;
+    // plain and data-aware edits only: a masked search box is another kind of control
+    if (qobject_cast<const MaskEdit*>(w) && !qobject_cast<const DBEdit*>(w)) return false;
+    if (qobject_cast<const CalcEdit*>(w)) return false;
     if (w->property("noFocusPaint").toBool()) return false;
     for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||

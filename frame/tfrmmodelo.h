@@ -50,8 +50,8 @@ private:
     bool centred_ = false;
 };
 
-// Whether a widget is an edit the screens paint when it has the focus (edits, data-aware edits
-// and memos, not the line inside a combo box, date or number box).
+// Whether a widget is an edit the screens paint when it has the focus: plain and data-aware edits
+// and memos; not a masked search box, a number box, or the line inside a combo or date box.
 bool IsPaintedEdit(const QWidget* w);
 
 // Places a window in the middle of the screen it is on.

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include "data/query.h"
 #include "frame/tfrmmodelo.h"
+#include "widgets/dbedit.h"
 #include "tests/support/testdb.h"
 
 namespace {
@@ -79,6 +80,10 @@ TEST(Modelo, TheEditBeingTypedInIsYellow)
     t->cbo->setFocus();  // a combo box recolours nothing
     EXPECT_EQ(base(t->edtB), TfrmModelo::kFocusColor);
     EXPECT_FALSE(IsPaintedEdit(t->cbo->lineEdit()));
+    MaskEdit search;
+    DBEdit bound;
+    EXPECT_FALSE(IsPaintedEdit(&search));  // a masked search box is not an edit of that kind
+    EXPECT_TRUE(IsPaintedEdit(&bound));
     delete t.data();
 }
 
