@@ -1,0 +1,151 @@
+#include "registers/tfrmcadproduto.h"
+#include <QGridLayout>
+#include <QLabel>
+#include "core/userformats.h"
+#include "frame/openscreen.h"
+#include "registers/tfrmcadkits.h"
+
+TfrmCadProduto* frmCadProduto = nullptr;
+
+namespace {
+// A caption over its box, as the record pages are laid out.
+QWidget* rotulado(const QString& caption, QWidget* box)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    auto* label = new QLabel(caption, w);
+    label->setBuddy(box);
+    l->addWidget(label);
+    l->addWidget(box);
+    return w;
+}
+} // namespace
+
+TfrmCadProduto::TfrmCadProduto(QWidget* owner)
+    : TfrmCadastro(owner, QStringLiteral("CADASTRO DE PRODUTOS"), QStringLiteral("CADASTRO"))
+{
+    setObjectName(QStringLiteral("frmCadProduto"));
+
+    qryProduto = new Query(this);
+    qryProduto->setObjectName(QStringLiteral("qryProduto"));
+    qryProduto->SQL.Add(QStringLiteral("select * from produtos"));
+    // declared so the prices take the screen's number format even before the first opening
+    qryProduto->AddField(QStringLiteral("precoCusto"), FieldKind::Float);
+    qryProduto->AddField(QStringLiteral("preco"), FieldKind::Float);
+    dsProduto = new DataSource(qryProduto, this);
+    dsProduto->setObjectName(QStringLiteral("dsProduto"));
+    qryFornecedor = new Query(this);
+    qryFornecedor->setObjectName(QStringLiteral("qryFornecedor"));
+    qryFornecedor->SQL.Add(QStringLiteral("select * from fornecedores"));
+    dsFornecedor = new DataSource(qryFornecedor, this);
+    dsFornecedor->setObjectName(QStringLiteral("dsFornecedor"));
+
+    DBText1 = new DBText(dsProduto, QStringLiteral("id"));
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1->setMinimumWidth(80);
+    DBCheckBox1 = new DBCheckBox(QStringLiteral("ATIVO"));
+    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->SetDataField(QStringLiteral("ativo"));
+    DBCheckBox1->SetDataSource(dsProduto);
+    edtNome = new DBEdit(dsProduto, QStringLiteral("nome"));
+    edtNome->setObjectName(QStringLiteral("edtNome"));
+    edtNome->SetCharCase(CharCase::Upper);
+    edtPrecoC = new DBEdit(dsProduto, QStringLiteral("precoCusto"));
+    edtPrecoC->setObjectName(QStringLiteral("edtPrecoC"));
+    edtPrecoV = new DBEdit(dsProduto, QStringLiteral("preco"));
+    edtPrecoV->setObjectName(QStringLiteral("edtPrecoV"));
+    for (DBEdit* preco : {edtPrecoC, edtPrecoV}) {
+        preco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        preco->setMaximumWidth(140);
+    }
+    dblFornecedor = new DBLookupComboBox;
+    dblFornecedor->setObjectName(QStringLiteral("dblFornecedor"));
+    dblFornecedor->SetListSource(dsFornecedor);
+    dblFornecedor->SetKeyField(QStringLiteral("id"));
+    dblFornecedor->SetListField(QStringLiteral("nome"));
+    dblFornecedor->SetDataField(QStringLiteral("idFornecedor"));
+    dblFornecedor->SetDataSource(dsProduto);
+    btnInserir = new QPushButton(QStringLiteral("Cadastro de Kits"));
+    btnInserir->setObjectName(QStringLiteral("btnInserir"));
+    btnInserir->setAutoDefault(false);
+
+    auto* pagina = new QGridLayout(TabCadastro);
+    pagina->setContentsMargins(10, 10, 10, 10);
+    pagina->setHorizontalSpacing(12);
+    pagina->addWidget(rotulado(QStringLiteral("CÓDIGO"), DBText1), 0, 0);
+    pagina->addWidget(DBCheckBox1, 0, 1, Qt::AlignBottom | Qt::AlignLeft);
+    pagina->addWidget(rotulado(QStringLiteral("NOME:"), edtNome), 1, 0, 1, 3);
+    pagina->addWidget(rotulado(QStringLiteral("PREÇO DE CUSTO:"), edtPrecoC), 2, 0);
+    pagina->addWidget(rotulado(QStringLiteral("PRECO DE VENDA:"), edtPrecoV), 2, 1);
+    pagina->addWidget(rotulado(QStringLiteral("FORNECEDOR:"), dblFornecedor), 3, 0, 1, 3);
+    pagina->addWidget(btnInserir, 4, 0, Qt::AlignLeft);
+    pagina->setColumnStretch(2, 1);
+    pagina->setRowStretch(5, 1);
+
+    // the check box stays out of the rule: clicking it on a shown row starts editing that row
+    SetRecordSet(qryProduto, dsProduto);
+    for (QWidget* box : {static_cast<QWidget*>(edtNome), static_cast<QWidget*>(edtPrecoC),
+                         static_cast<QWidget*>(edtPrecoV), static_cast<QWidget*>(dblFornecedor)})
+        AddDataBox(box);
+
+    listSelect = QStringLiteral("select * from produtos");
+    listOrder = QStringLiteral("order by nome");
+    recordSelect = QStringLiteral("select * from produtos");
+    DBGrid1->AddColumn(QStringLiteral("id"), QStringLiteral("CÓDIGO"), 60);
+    DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("PRODUTO"), 230);
+    DBGrid1->AddColumn(QStringLiteral("precoCusto"), QStringLiteral("CUSTO"), 70);
+    DBGrid1->AddColumn(QStringLiteral("preco"), QStringLiteral("VENDA"), 70);
+    DBGrid1->AddColumn(QStringLiteral("dataCadastro"), QStringLiteral("CADASTRO"), 80);
+    DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 45);
+
+    ui::OnClick(btnInserir, this, [this] { btnInserirClick(); });
+
+    ui::Guard(this, [this] { qryFornecedor->Open(); });
+    Iniciar();
+}
+
+void TfrmCadProduto::AbrirRegistro()
+{
+    if (!qryLista->Active() || qryLista->IsEmpty()) return;  // nothing to open
+    MostraCadastro();
+    TfrmCadastro::AbrirRegistro();
+    if (!qryFornecedor->Active()) qryFornecedor->Open();
+}
+
+void TfrmCadProduto::Padroes()
+{
+    qryProduto->FieldByName(QStringLiteral("ativo")).SetAsInteger(1);
+    qryProduto->FieldByName(QStringLiteral("dataCadastro")).SetAsString(FormatShortDate(QDate::currentDate()));
+    qryProduto->FieldByName(QStringLiteral("rota")).SetAsInteger(1);
+    qryProduto->FieldByName(QStringLiteral("codigo")).SetAsString(QString(""));
+    qryProduto->FieldByName(QStringLiteral("descricao")).SetAsString(QString(""));
+    qryProduto->FieldByName(QStringLiteral("precoCusto")).SetAsFloat(0);
+    qryProduto->FieldByName(QStringLiteral("preco")).SetAsFloat(0);
+}
+
+bool TfrmCadProduto::Verifica()
+{
+    if (edtNome->Text().isEmpty()) return Recusa(edtNome, QStringLiteral("Preencha o NOME do PRODUTO antes de Salvar!"));
+    if (edtPrecoC->Text().isEmpty())
+        return Recusa(edtPrecoC, QStringLiteral("Preencha o PREÇO DE CUSTO do PRODUTO antes de Salvar!"));
+    if (edtPrecoV->Text().isEmpty())
+        return Recusa(edtPrecoV, QStringLiteral("Preencha o PREÇO DE VENDA do PRODUTO antes de Salvar!"));
+    if (dblFornecedor->Text().isEmpty())
+        return Recusa(dblFornecedor, QStringLiteral("Preencha o FORNECEDOR do PRODUTO antes de Salvar!"));
+    return true;
+}
+
+void TfrmCadProduto::AposExcluir()
+{
+    qryProduto->Close();
+    qryProduto->Open();  // the same statement: the deleted row is gone
+    MostraListagem();
+    BarraSemRegistro();
+}
+
+void TfrmCadProduto::btnInserirClick()
+{
+    OpenScreen(frmCadKits, this);
+}
