@@ -1,0 +1,139 @@
+#include "registers/tfrmmanutencaocadastro.h"
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+#include "frame/valuehelpers.h"
+#include "widgets/errorboundary.h"
+
+TfrmManutencaoCadastro* frmManutencaoCadastro = nullptr;
+
+QString TextoNormalizado(const QString& texto)
+{
+    QString s = RetiraAcentuacao(texto);
+    for (QChar& c : s)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - ('a' - 'A'));
+    return s;
+}
+
+namespace {
+QToolButton* botao(QWidget* parent, const QString& nome, const QString& texto)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumSize(90, 30);
+    return b;
+}
+} // namespace
+
+TfrmManutencaoCadastro::TfrmManutencaoCadastro(QWidget* owner) : TfrmModelo(owner)
+{
+    setObjectName(QStringLiteral("frmManutencaoCadastro"));
+    setWindowTitle(QStringLiteral("MANUTENÇÃO DE CADASTROS"));
+    resize(460, 200);
+
+    auto* bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(4, 4, 4, 4);
+    bar->addStretch();
+    btnSair = botao(Panel1, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
+    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    bar->addWidget(btnSair);
+
+    auto* body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(16, 16, 16, 16);
+    auto* botoes = new QHBoxLayout;
+    AdvGlowButton1 = botao(Panel2, QStringLiteral("AdvGlowButton1"), QStringLiteral("CLIENTES"));
+    AdvGlowButton2 = botao(Panel2, QStringLiteral("AdvGlowButton2"), QStringLiteral("CIDADES"));
+    for (QToolButton* b : {AdvGlowButton1, AdvGlowButton2}) {
+        b->setMinimumSize(140, 48);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        botoes->addWidget(b);
+    }
+    botoes->addStretch();
+    body->addLayout(botoes);
+    Gauge1 = new QProgressBar(Panel2);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+    body->addWidget(Gauge1);
+    Label1 = new QLabel(Panel2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    body->addWidget(Label1);
+    body->addStretch();
+
+    ui::OnClick(AdvGlowButton1, this, [this] { AdvGlowButton1Click(); });
+    ui::OnClick(AdvGlowButton2, this, [this] { AdvGlowButton2Click(); });
+    ui::OnClick(btnSair, this, [this] { btnSairClick(); });
+}
+
+void TfrmManutencaoCadastro::AdvGlowButton1Click()
+{
+    Normaliza(QStringLiteral("clientes"), {QStringLiteral("nome"), QStringLiteral("rua"), QStringLiteral("bairro"),
+                                           QStringLiteral("cidade"), QStringLiteral("complemento"),
+                                           QStringLiteral("estado")});
+}
+
+void TfrmManutencaoCadastro::AdvGlowButton2Click()
+{
+    Normaliza(QStringLiteral("municipios"), {QStringLiteral("nome")});
+}
+
+void TfrmManutencaoCadastro::Normaliza(const QString& tabela, const QStringList& colunas)
+{
+    if (rodando_) return;  // a pass runs already (a click queued while it ran)
+    rodando_ = true;
+    // the window keeps working during the pass, but no second pass and no leaving
+    for (QToolButton* b : {AdvGlowButton1, AdvGlowButton2, btnSair}) b->setEnabled(false);
+    auto fim = qScopeGuard([this] {
+        rodando_ = false;
+        for (QToolButton* b : {AdvGlowButton1, AdvGlowButton2, btnSair}) b->setEnabled(true);
+    });
+
+    qryEu->Close();
+    qryEu->SQL.Clear();
+    qryEu->SQL.Add(QStringLiteral("select * from ") + tabela);
+    qryEu->Open();
+    const int total = qryEu->RecordCount();
+    Gauge1->setMaximum(qMax(total, 1));
+    Gauge1->setValue(0);
+    int posicao = 0;
+    for (qryEu->First(); !qryEu->Eof(); qryEu->Next()) {
+        qryRotina->Close();
+        qryRotina->SQL.Clear();
+        qryRotina->SQL.Add(QStringLiteral("update ") + tabela + QStringLiteral(" set "));
+        for (int i = 0; i < colunas.size(); ++i)
+            qryRotina->SQL.Add((i ? QStringLiteral(",") : QString()) + colunas[i] + QStringLiteral("=:") + colunas[i]);
+        qryRotina->SQL.Add(QStringLiteral("where id=") +
+                           QString::number(qryEu->FieldByName(QStringLiteral("id")).AsLargeInt()));
+        for (const QString& c : colunas)
+            // a null column reads as empty text and goes back as such
+            qryRotina->ParamByName(c).SetAsString(TextoNormalizado(qryEu->FieldByName(c).AsString()));
+        qryRotina->ExecSQL();
+
+        ++posicao;
+        Gauge1->setValue(posicao);
+        Label1->setText(QString::number(posicao) + QStringLiteral(" de ") + QString::number(total));
+        emit Progresso(posicao, total);
+        QCoreApplication::processEvents();
+    }
+}
+
+void TfrmManutencaoCadastro::btnSairClick()
+{
+    if (rodando_) return;
+    Close();
+}
+
+bool TfrmManutencaoCadastro::FormKeyDown(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        if (btnSair->isEnabled()) btnSair->click();
+        return true;
+    }
+    return false;
+}

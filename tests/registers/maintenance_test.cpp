@@ -1,0 +1,191 @@
+// Register maintenance: customers' and municipalities' text rewritten without accents and in upper
+// case, row by row, with the window alive and the progress moving during a long pass.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <algorithm>
+#include <QDir>
+#include <QPointer>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include "registers/tfrmmanutencaocadastro.h"
+#include "tests/support/testdb.h"
+#include "widgets/scriptedui.h"
+
+namespace {
+
+const char* kColunas = "nome, rua, numero, bairro, cidade, estado, complemento, contato1, contato2, obs, idRef, dataCadastro, ativo";
+
+// Inserts customers whose nome, rua, bairro, cidade, complemento and estado are given.
+void InsertCustomers(const QList<QStringList>& rows)
+{
+    for (const QStringList& r : rows)
+        testdb::Exec(QStringLiteral("insert into clientes (%1) values (?, ?, '1', ?, ?, ?, ?, '', '', '', 0, now(), 1)")
+                         .arg(QLatin1String(kColunas)),
+                     {r[0], r[1], r[2], r[3], r[5], r[4]});
+}
+
+QStringList Customer(int id)
+{
+    QStringList out;
+    for (const char* c : {"nome", "rua", "bairro", "cidade", "complemento", "estado"})
+        out << testdb::Scalar(QStringLiteral("select %1 from clientes where id = ?").arg(QLatin1String(c)), {id}).toString();
+    return out;
+}
+
+class MaintenanceScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testdb::Clear({QStringLiteral("clientes"), QStringLiteral("municipios")});
+        Abre();
+    }
+    void Abre()
+    {
+        t = new TfrmManutencaoCadastro(nullptr);
+        t->show();
+        QApplication::setActiveWindow(t);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(t));
+    }
+    void TearDown() override { delete t.data(); }
+    void Grab(const QString& name) const
+    {
+        const QString dir = qEnvironmentVariable("RETAGUARDA_GRAB_DIR");
+        if (!dir.isEmpty()) t->grab().save(QDir(dir).filePath(name));
+    }
+    QPointer<TfrmManutencaoCadastro> t;
+};
+
+TEST_F(MaintenanceScreen, CustomersAreRewrittenWithoutAccentsInUpperCase)
+{
+    // nome, rua, bairro, cidade, complemento, estado: as typed, then as stored after the pass
+    const struct { QStringList antes, depois; } casos[] = {
+        {{QStringLiteral("José D'Ávila"), QStringLiteral("Rua Conceição"), QStringLiteral("Jardim Brasília"),
+          QStringLiteral("São Paulo"), QStringLiteral("apto 3º"), QStringLiteral("sp")},
+         {QStringLiteral("JOSE D AVILA"), QStringLiteral("RUA CONCEICAO"), QStringLiteral("JARDIM BRASILIA"),
+          QStringLiteral("SAO PAULO"), QStringLiteral("APTO 3º"), QStringLiteral("SP")}},
+        {{QStringLiteral("MARIA SAO JOAO"), QStringLiteral("AV GOIAS"), QStringLiteral("CENTRO"),
+          QStringLiteral("GOIANIA"), QString(), QStringLiteral("GO")},
+         {QStringLiteral("MARIA SAO JOAO"), QStringLiteral("AV GOIAS"), QStringLiteral("CENTRO"),
+          QStringLiteral("GOIANIA"), QString(), QStringLiteral("GO")}},  // already normalised: unchanged
+        {{QStringLiteral("Åsa Ñandú"), QStringLiteral("rua ü"), QStringLiteral("b"), QStringLiteral("Ýcity"),
+          QStringLiteral("-"), QStringLiteral("xx")},
+         {QStringLiteral("ÅSA NANDU"), QStringLiteral("RUA U"), QStringLiteral("B"), QStringLiteral("ÝCITY"),
+          QStringLiteral("-"), QStringLiteral("XX")}},  // letters outside the table keep their form
+    };
+    QList<QStringList> rows;
+    for (const auto& c : casos) rows << c.antes;
+    InsertCustomers(rows);
+    const QVariant primeiro = testdb::Scalar(QStringLiteral("select min(id) from clientes"));
+
+    t->AdvGlowButton1->click();
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].antes.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(Customer(primeiro.toInt() + i), casos[i].depois);
+    }
+    EXPECT_EQ(t->Gauge1->value(), t->Gauge1->maximum());
+    EXPECT_EQ(t->Label1->text(), QStringLiteral("3 de 3"));
+    Grab(QStringLiteral("manutencao.png"));
+}
+
+TEST_F(MaintenanceScreen, ANullComplementIsWrittenAsEmptyText)
+{
+    // the reference structure forbids a null complement; databases made earlier allow it
+    testdb::Exec(QStringLiteral("alter table clientes modify complemento varchar(100) null"));
+    InsertCustomers({{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                      QStringLiteral("x"), QStringLiteral("e")}});
+    testdb::Exec(QStringLiteral("update clientes set complemento = null"));
+    t->AdvGlowButton1->click();
+    const QVariant complemento = testdb::Scalar(QStringLiteral("select complemento from clientes"));
+    const int nulos = testdb::Scalar(QStringLiteral("select count(*) from clientes where complemento is null")).toInt();
+    testdb::Exec(QStringLiteral("alter table clientes modify complemento varchar(100) not null"));
+    EXPECT_EQ(nulos, 0);
+    EXPECT_EQ(complemento.toString(), QString());
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select nome from clientes")).toString(), QStringLiteral("A"));
+}
+
+TEST_F(MaintenanceScreen, CitiesAreRewrittenAndAnEmptyTableWritesNothing)
+{
+    InsertCustomers({{QStringLiteral("intocado"), QStringLiteral("r"), QStringLiteral("b"), QStringLiteral("c"),
+                      QString(), QStringLiteral("e")}});
+    QSignalSpy linhas(t.data(), &TfrmManutencaoCadastro::Progresso);
+    t->AdvGlowButton2->click();  // no municipality yet
+    EXPECT_EQ(linhas.count(), 0);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select nome from clientes")).toString(), QStringLiteral("intocado"));
+
+    testdb::Exec(QStringLiteral("insert into municipios (iduf, nome, uf) values (35, 'São José dos Campos', 'SP'), "
+                                "(52, 'Goiânia', 'GO'), (52, null, 'GO')"));
+    t->AdvGlowButton2->click();
+    EXPECT_EQ(linhas.count(), 3);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select group_concat(nome order by id separator '|') from municipios")).toString(),
+              QStringLiteral("SAO JOSE DOS CAMPOS|GOIANIA|"));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select uf from municipios where iduf = 35")).toString(), QStringLiteral("SP"));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select nome from clientes")).toString(), QStringLiteral("intocado"));
+    EXPECT_EQ(t->Label1->text(), QStringLiteral("3 de 3"));
+}
+
+TEST_F(MaintenanceScreen, ALongPassKeepsTheWindowAliveAndCannotBeEnteredTwice)
+{
+    const int n = 10000;
+    for (int lote = 0; lote < n / 1000; ++lote) {
+        QStringList values;
+        for (int i = 0; i < 1000; ++i)
+            values << QStringLiteral("('Cliente %1', 'Rua São Bento', '1', 'Centro', 'São Paulo', 'sp', '', '', '', '', 0, now(), 1)")
+                          .arg(lote * 1000 + i);
+        testdb::Exec(QStringLiteral("insert into clientes (%1) values ").arg(QLatin1String(kColunas)) + values.join(QLatin1Char(',')));
+    }
+
+    ui::ScriptedMessages msgs;
+    QSignalSpy linhas(t.data(), &TfrmManutencaoCadastro::Progresso);
+    int ticks = 0;
+    QSet<int> progressoVisto;
+    QSet<QString> textoVisto;
+    bool botoesLivres = false;
+    QTimer relogio;
+    relogio.setInterval(5);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        ++ticks;
+        if (!t->Rodando()) return;
+        progressoVisto << t->Gauge1->value();
+        textoVisto << t->Label1->text();
+        botoesLivres = botoesLivres || t->AdvGlowButton1->isEnabled() || t->AdvGlowButton2->isEnabled() ||
+                       t->btnSair->isEnabled();
+        if (ticks == 2) {
+            t->AdvGlowButton1Click();            // a second pass is not started inside the first
+            QTest::keyClick(t, Qt::Key_Escape);  // nor is the screen left
+        }
+    });
+    relogio.start();
+    t->AdvGlowButton1->click();
+    relogio.stop();
+
+    EXPECT_GT(ticks, 2);
+    EXPECT_GT(progressoVisto.size(), 1);
+    EXPECT_GT(textoVisto.size(), 1);
+    // seen moving while it ran, not only at the end
+    EXPECT_TRUE(std::any_of(progressoVisto.begin(), progressoVisto.end(), [&](int v) { return v > 0 && v < n; }));
+    EXPECT_FALSE(botoesLivres);
+    EXPECT_EQ(linhas.count(), n);
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(msgs.Count(), 0);
+    EXPECT_EQ(t->Gauge1->value(), n);
+    EXPECT_EQ(t->Label1->text(), QStringLiteral("10000 de 10000"));
+    EXPECT_TRUE(t->AdvGlowButton1->isEnabled());
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from clientes where cidade = 'SAO PAULO' and rua = "
+                                            "'RUA SAO BENTO' and estado = 'SP' and nome like 'CLIENTE %'")).toInt(), n);
+}
+
+TEST_F(MaintenanceScreen, SairAndEscapeLeave)
+{
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Sair");
+        if (!t) Abre();
+        if (escape) QTest::keyClick(t, Qt::Key_Escape);
+        else t->btnSair->click();
+        EXPECT_FALSE(t->isVisible());
+        delete t.data();
+    }
+}
+
+} // namespace
