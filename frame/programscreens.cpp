@@ -1,7 +1,15 @@
+#include "frame/openscreen.h"
 #include "frame/screens.h"
+#include "registers/tfrmcadusuario.h"
+#include "registers/tfrmcadveiculo.h"
+#include "registers/tfrmmanutencaocadastro.h"
 
 // Filled in as the subsystems' screens land; an empty entry opens an empty screen.
 ScreenOpeners ProgramScreens()
 {
-    return {};
+    ScreenOpeners s;
+    s.CadUsuario = [](QWidget* owner) { OpenScreen(frmCadUsuario, owner); };
+    s.CadVeiculo = [](QWidget* owner) { OpenScreen(frmCadVeiculo, owner); };
+    s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
+    return s;
 }
