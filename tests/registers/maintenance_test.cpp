@@ -125,6 +125,27 @@ TEST_F(MaintenanceScreen, CitiesAreRewrittenAndAnEmptyTableWritesNothing)
     EXPECT_EQ(t->Label1->text(), QStringLiteral("3 de 3"));
 }
 
+TEST_F(MaintenanceScreen, ARowTheDatabaseRefusesStopsThePassThere)
+{
+    testdb::Exec(QStringLiteral("insert into municipios (id, iduf, nome) values (1, 1, 'Araçá'), (2, 1, 'Bagé'), (3, 1, 'Cuiabá')"));
+    testdb::Exec(QStringLiteral("create trigger municipio_recusado before update on municipios for each row "
+                                "begin if new.id = 2 then signal sqlstate '45000' set message_text = 'linha recusada'; end if; end"));
+    ui::ScriptedMessages msgs;
+    t->AdvGlowButton2->click();
+    testdb::Exec(QStringLiteral("drop trigger municipio_recusado"));
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Error);
+    EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("linha recusada")));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select group_concat(nome order by id separator '|') from municipios")).toString(),
+              QStringLiteral("ARACA|Bagé|Cuiabá"));
+    EXPECT_EQ(t->Label1->text(), QStringLiteral("1 de 3"));
+    // the screen is usable again
+    EXPECT_TRUE(t->AdvGlowButton1->isEnabled());
+    EXPECT_TRUE(t->AdvGlowButton2->isEnabled());
+    EXPECT_TRUE(t->btnSair->isEnabled());
+    EXPECT_FALSE(t->Rodando());
+}
+
 TEST_F(MaintenanceScreen, ALongPassKeepsTheWindowAliveAndCannotBeEnteredTwice)
 {
     const int n = 10000;
