@@ -32,7 +32,7 @@ TfrmProcProd::TfrmProcProd(QWidget* owner, Escolha aoEscolher)
     DBGrid1 = new DBGrid(Panel2);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->AddColumn(QStringLiteral("id"), QStringLiteral("CÓDIGO"), 60);
-    DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("DESCRIÇÃO"), 380);
+    DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("DESCRIÇÃO"), 430);
     DBGrid1->SetDataSource(dsLista);
     auto* corpo = new QVBoxLayout(Panel2);
     corpo->setContentsMargins(2, 2, 2, 2);
