@@ -1,5 +1,6 @@
 #include "frame/openscreen.h"
 #include "frame/screens.h"
+#include "registers/tfrmcadproduto.h"
 #include "registers/tfrmcadusuario.h"
 #include "registers/tfrmcadveiculo.h"
 #include "registers/tfrmmanutencaocadastro.h"
@@ -9,6 +10,7 @@ ScreenOpeners ProgramScreens()
 {
     ScreenOpeners s;
     s.CadUsuario = [](QWidget* owner) { OpenScreen(frmCadUsuario, owner); };
+    s.CadProduto = [](QWidget* owner) { OpenScreen(frmCadProduto, owner); };
     s.CadVeiculo = [](QWidget* owner) { OpenScreen(frmCadVeiculo, owner); };
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
     return s;
