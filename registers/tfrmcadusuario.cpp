@@ -1,7 +1,5 @@
 #include "registers/tfrmcadusuario.h"
-#include <QContextMenuEvent>
 #include <QGridLayout>
-#include <QTabBar>
 #include "frame/session.h"
 #include "registers/aosair.h"
 

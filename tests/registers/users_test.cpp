@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QPointer>
-#include <QTabBar>
 #include <QTest>
 #include "frame/session.h"
 #include "registers/tfrmcadusuario.h"
