@@ -1,5 +1,6 @@
 #include "frame/openscreen.h"
 #include "frame/screens.h"
+#include "registers/tfrmcadcliente.h"
 #include "registers/tfrmcadproduto.h"
 #include "registers/tfrmcadusuario.h"
 #include "registers/tfrmcadveiculo.h"
@@ -10,6 +11,7 @@ ScreenOpeners ProgramScreens()
 {
     ScreenOpeners s;
     s.CadUsuario = [](QWidget* owner) { OpenScreen(frmCadUsuario, owner); };
+    s.CadCliente = [](QWidget* owner) { OpenScreen(frmCadCliente, owner); };
     s.CadProduto = [](QWidget* owner) { OpenScreen(frmCadProduto, owner); };
     s.CadVeiculo = [](QWidget* owner) { OpenScreen(frmCadVeiculo, owner); };
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
