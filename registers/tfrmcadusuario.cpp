@@ -1,4 +1,5 @@
 #include "registers/tfrmcadusuario.h"
+#include <QEvent>
 #include <QGridLayout>
 #include "frame/session.h"
 #include "registers/aosair.h"
