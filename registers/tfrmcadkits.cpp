@@ -125,13 +125,12 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
     btnInserir->setAutoDefault(false);
     auto* entrada = new QGridLayout;
-    entrada->addWidget(new QLabel(QStringLiteral("CÓD. PRODUTO")), 0, 0);
-    entrada->addWidget(edtCodProd, 1, 0);
-    entrada->addWidget(DBText1, 2, 0, 1, 5);
-    entrada->addWidget(rotulado(QStringLiteral("QUANTIDADE"), edtQt), 0, 1, 2, 1, Qt::AlignBottom);
-    entrada->addWidget(rotulado(QStringLiteral("PREÇO"), edtPunit), 0, 2, 2, 1, Qt::AlignBottom);
-    entrada->addWidget(rotulado(QStringLiteral("SUB-TOTAL"), edtSubTotal), 0, 3, 2, 1, Qt::AlignBottom);
-    entrada->addWidget(btnInserir, 1, 4, Qt::AlignBottom);
+    entrada->addWidget(rotulado(QStringLiteral("CÓD. PRODUTO"), edtCodProd), 0, 0);
+    entrada->addWidget(rotulado(QStringLiteral("QUANTIDADE"), edtQt), 0, 1);
+    entrada->addWidget(rotulado(QStringLiteral("PREÇO"), edtPunit), 0, 2);
+    entrada->addWidget(rotulado(QStringLiteral("SUB-TOTAL"), edtSubTotal), 0, 3);
+    entrada->addWidget(btnInserir, 0, 4, Qt::AlignBottom);
+    entrada->addWidget(DBText1, 1, 0, 1, 5);
     entrada->setColumnStretch(5, 1);
 
     DBGrid2 = TfrmCadastro::DBGrid1;
