@@ -549,7 +549,7 @@ TEST_F(Customers, RecordPageShowsTheOpenedCustomer)
     Customer(QStringLiteral("BENEDITO ALVES"), QStringLiteral("529.982.247-25"), 3, QStringLiteral("RJ"), QStringLiteral("NITEROI"));
     Customer(QStringLiteral("CICERO ROMAO"), {}, 0, QStringLiteral("GO"), QStringLiteral("GOIANIA"));
     testdb::Exec(QStringLiteral("update clientes set mae = 'JOANA', apelido = 'BENE', email = 'bene@exemplo.com.br', "
-                                "dtnascimento = '1980-07-15', contato2 = '(21)3333-4444' where nome = 'BENEDITO ALVES'"));
+                                "dtnascimento = '1980-07-15', contato2 = '(21)93333-4444' where nome = 'BENEDITO ALVES'"));
     auto t = Open();
     t->resize(760, 500);
     QCoreApplication::processEvents();
@@ -565,6 +565,11 @@ TEST_F(Customers, RecordPageShowsTheOpenedCustomer)
     EXPECT_EQ(t->DBText1->text(), t->qryLista->FieldByName(QStringLiteral("id")).AsString());
     QCoreApplication::processEvents();
     Grab(t, QStringLiteral("clientes-detalhes.png"));
+    t->btnAlterar->click();
+    Type(t->edtObs, QStringLiteral("1"));
+    QCoreApplication::processEvents();
+    Grab(t, QStringLiteral("clientes-editando.png"));
+    t->btnCancelar->click();
     t->Close();
 }
 
