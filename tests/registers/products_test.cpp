@@ -202,13 +202,16 @@ TEST_F(ProductsScreen, ANewProductIsRefusedBoxByBoxThenStoredWithItsDefaults)
     EXPECT_EQ(t->edtPrecoC->text(), QStringLiteral("0,00"));  // both prices start at 0
     EXPECT_EQ(t->edtPrecoV->text(), QStringLiteral("0,00"));
 
+    // Every box empty, then filled one at a time: each Salvar names the first box still empty.
+    Type(t->edtPrecoC, QString());
+    Type(t->edtPrecoV, QString());
     struct Step { std::function<void()> before; const char* message; QWidget* focus; };
     const Step steps[] = {
         {[] {}, "Preencha o NOME do PRODUTO antes de Salvar!", t->edtNome},
-        {[&] { Type(t->edtNome, QStringLiteral("vela aromatica")); Type(t->edtPrecoC, QString()); },
+        {[&] { Type(t->edtNome, QStringLiteral("vela aromatica")); },
          "Preencha o PREÇO DE CUSTO do PRODUTO antes de Salvar!", t->edtPrecoC},
-        {[&] { Type(t->edtPrecoC, QStringLiteral("3,25")); Type(t->edtPrecoV, QString()); },
-         "Preencha o PREÇO DE VENDA do PRODUTO antes de Salvar!", t->edtPrecoV},
+        {[&] { Type(t->edtPrecoC, QStringLiteral("3,25")); }, "Preencha o PREÇO DE VENDA do PRODUTO antes de Salvar!",
+         t->edtPrecoV},
         {[&] { Type(t->edtPrecoV, QStringLiteral("8,9")); }, "Preencha o FORNECEDOR do PRODUTO antes de Salvar!",
          t->dblFornecedor},
     };
