@@ -1,3 +1,4 @@
+#include "registers/recordpage.h"
 #include "registers/tfrmcadcliente.h"
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -13,18 +14,6 @@ TfrmCadCliente* frmCadCliente = nullptr;
 namespace {
 
 const QString kPlaceholderCPF = QStringLiteral("000.000.000-00");
-
-DBEdit* caixa(QWidget* parent, const QString& name, DataSource* ds, const QString& field, CharCase c,
-              const QString& mask = {})
-{
-    auto* e = new DBEdit(parent);
-    e->setObjectName(name);
-    e->SetCharCase(c);
-    if (!mask.isEmpty()) e->SetEditMask(mask);
-    e->SetDataField(field);
-    e->SetDataSource(ds);
-    return e;
-}
 
 DBLookupComboBox* lista(QWidget* parent, const QString& name, DataSource* list, const QString& key,
                         const QString& shown)
@@ -132,32 +121,25 @@ void TfrmCadCliente::MontaCadastro()
     for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, 1);
 
     // created in the order Enter travels through them
-    DBText1 = new DBText(p);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->SetDataField(QStringLiteral("id"));
-    DBText1->SetDataSource(dsCliente);
-    DBText1->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    DBCheckBox1 = new DBCheckBox(QStringLiteral("ATIVO"), p);
-    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->SetDataField(QStringLiteral("ativo"));
-    DBCheckBox1->SetDataSource(dsCliente);
-    edtNome = caixa(p, QStringLiteral("edtNome"), dsCliente, QStringLiteral("nome"), CharCase::Upper);
-    edtCPF = caixa(p, QStringLiteral("edtCPF"), dsCliente, QStringLiteral("cpf"), CharCase::Normal,
+    DBText1 = CodigoRegistro(p, dsCliente);
+    DBCheckBox1 = CaixaAtivo(p, dsCliente);
+    edtNome = CaixaDados(p, QStringLiteral("edtNome"), dsCliente, QStringLiteral("nome"), CharCase::Upper);
+    edtCPF = CaixaDados(p, QStringLiteral("edtCPF"), dsCliente, QStringLiteral("cpf"), CharCase::Normal,
                    QStringLiteral("000.000.000-00;1;_"));
     const QString fone = QStringLiteral("(00)00000-0000;1;_");
-    edtContato1 = caixa(p, QStringLiteral("edtContato1"), dsCliente, QStringLiteral("contato1"), CharCase::Normal, fone);
-    edtContato2 = caixa(p, QStringLiteral("edtContato2"), dsCliente, QStringLiteral("contato2"), CharCase::Normal, fone);
-    edtObs = caixa(p, QStringLiteral("edtObs"), dsCliente, QStringLiteral("obs"), CharCase::Upper);
-    edtMae = caixa(p, QStringLiteral("edtMae"), dsCliente, QStringLiteral("mae"), CharCase::Upper);
-    edtEmail = caixa(p, QStringLiteral("edtEmail"), dsCliente, QStringLiteral("email"), CharCase::Lower);
+    edtContato1 = CaixaDados(p, QStringLiteral("edtContato1"), dsCliente, QStringLiteral("contato1"), CharCase::Normal, fone);
+    edtContato2 = CaixaDados(p, QStringLiteral("edtContato2"), dsCliente, QStringLiteral("contato2"), CharCase::Normal, fone);
+    edtObs = CaixaDados(p, QStringLiteral("edtObs"), dsCliente, QStringLiteral("obs"), CharCase::Upper);
+    edtMae = CaixaDados(p, QStringLiteral("edtMae"), dsCliente, QStringLiteral("mae"), CharCase::Upper);
+    edtEmail = CaixaDados(p, QStringLiteral("edtEmail"), dsCliente, QStringLiteral("email"), CharCase::Lower);
     dblVendedores = lista(p, QStringLiteral("dblVendedores"), dsVendedores, QStringLiteral("id"), QStringLiteral("nome"));
     dblVendedores->SetDataField(QStringLiteral("idRef"));
     dblVendedores->SetDataSource(dsCliente);
-    edtApelido = caixa(p, QStringLiteral("edtApelido"), dsCliente, QStringLiteral("apelido"), CharCase::Upper);
-    edtRua = caixa(p, QStringLiteral("edtRua"), dsCliente, QStringLiteral("rua"), CharCase::Upper);
-    edtNumero = caixa(p, QStringLiteral("edtNumero"), dsCliente, QStringLiteral("numero"), CharCase::Upper);
-    edtBairro = caixa(p, QStringLiteral("edtBairro"), dsCliente, QStringLiteral("bairro"), CharCase::Upper);
-    edtComplemento = caixa(p, QStringLiteral("edtComplemento"), dsCliente, QStringLiteral("complemento"), CharCase::Upper);
+    edtApelido = CaixaDados(p, QStringLiteral("edtApelido"), dsCliente, QStringLiteral("apelido"), CharCase::Upper);
+    edtRua = CaixaDados(p, QStringLiteral("edtRua"), dsCliente, QStringLiteral("rua"), CharCase::Upper);
+    edtNumero = CaixaDados(p, QStringLiteral("edtNumero"), dsCliente, QStringLiteral("numero"), CharCase::Upper);
+    edtBairro = CaixaDados(p, QStringLiteral("edtBairro"), dsCliente, QStringLiteral("bairro"), CharCase::Upper);
+    edtComplemento = CaixaDados(p, QStringLiteral("edtComplemento"), dsCliente, QStringLiteral("complemento"), CharCase::Upper);
     dblUF = lista(p, QStringLiteral("dblUF"), dsMunicipios, QStringLiteral("uf"), QStringLiteral("uf"));
     dblUF->SetDataField(QStringLiteral("estado"));
     dblUF->SetDataSource(dsCliente);

@@ -7,6 +7,7 @@
 #include "frame/openscreen.h"
 #include "frame/session.h"
 #include "frame/valuehelpers.h"
+#include "registers/recordpage.h"
 #include "registers/tfrmprocprod.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
@@ -14,18 +15,6 @@
 TfrmCadKits* frmCadKits = nullptr;
 
 namespace {
-QWidget* rotulado(const QString& caption, QWidget* box)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(1);
-    auto* label = new QLabel(caption, w);
-    label->setBuddy(box);
-    l->addWidget(label);
-    l->addWidget(box);
-    return w;
-}
 
 DBEdit* somenteLeitura(DataSource* source, const QString& field, const QString& name)
 {
@@ -79,23 +68,18 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
     DBEdit3 = somenteLeitura(dscKits, QStringLiteral("hrCadastro"), QStringLiteral("DBEdit3"));
     DBEdit5 = somenteLeitura(dscKits, QStringLiteral("usuario"), QStringLiteral("DBEdit5"));
     for (DBEdit* e : {DBEdit2, DBEdit3}) e->setMaximumWidth(90);
-    cbAtivo = new DBCheckBox(QStringLiteral("ATIVO"));
-    cbAtivo->setObjectName(QStringLiteral("cbAtivo"));
-    cbAtivo->SetValueChecked(QStringLiteral("S"));
-    cbAtivo->SetValueUnchecked(QStringLiteral("N"));
-    cbAtivo->SetDataField(QStringLiteral("ativo"));
-    cbAtivo->SetDataSource(dscKits);
+    cbAtivo = CaixaAtivo(nullptr, dscKits, QStringLiteral("cbAtivo"), QStringLiteral("S"), QStringLiteral("N"));
 
     auto* cabecalho = new QFrame;
     cabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
     auto* cab = new QGridLayout(cabecalho);
     cab->setContentsMargins(6, 6, 6, 6);
-    cab->addWidget(rotulado(QStringLiteral("CÓDIGO"), DBEdit1), 0, 0);
-    cab->addWidget(rotulado(QStringLiteral("DESCRIÇÃO"), edtDescricao), 0, 1, 1, 3);
+    cab->addWidget(Rotulado(QStringLiteral("CÓDIGO"), DBEdit1), 0, 0);
+    cab->addWidget(Rotulado(QStringLiteral("DESCRIÇÃO"), edtDescricao), 0, 1, 1, 3);
     cab->addWidget(cbAtivo, 0, 4, Qt::AlignBottom);
-    cab->addWidget(rotulado(QStringLiteral("DATA"), DBEdit2), 1, 0);
-    cab->addWidget(rotulado(QStringLiteral("HORA"), DBEdit3), 1, 1);
-    cab->addWidget(rotulado(QStringLiteral("USUÁRIO"), DBEdit5), 1, 2, 1, 2);
+    cab->addWidget(Rotulado(QStringLiteral("DATA"), DBEdit2), 1, 0);
+    cab->addWidget(Rotulado(QStringLiteral("HORA"), DBEdit3), 1, 1);
+    cab->addWidget(Rotulado(QStringLiteral("USUÁRIO"), DBEdit5), 1, 2, 1, 2);
     cab->setColumnStretch(3, 1);
 
     auto* faixa = new QLabel(QStringLiteral("PRODUTOS DO KIT"));
@@ -125,10 +109,10 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
     btnInserir->setAutoDefault(false);
     auto* entrada = new QGridLayout;
-    entrada->addWidget(rotulado(QStringLiteral("CÓD. PRODUTO"), edtCodProd), 0, 0);
-    entrada->addWidget(rotulado(QStringLiteral("QUANTIDADE"), edtQt), 0, 1);
-    entrada->addWidget(rotulado(QStringLiteral("PREÇO"), edtPunit), 0, 2);
-    entrada->addWidget(rotulado(QStringLiteral("SUB-TOTAL"), edtSubTotal), 0, 3);
+    entrada->addWidget(Rotulado(QStringLiteral("CÓD. PRODUTO"), edtCodProd), 0, 0);
+    entrada->addWidget(Rotulado(QStringLiteral("QUANTIDADE"), edtQt), 0, 1);
+    entrada->addWidget(Rotulado(QStringLiteral("PREÇO"), edtPunit), 0, 2);
+    entrada->addWidget(Rotulado(QStringLiteral("SUB-TOTAL"), edtSubTotal), 0, 3);
     entrada->addWidget(btnInserir, 0, 4, Qt::AlignBottom);
     entrada->addWidget(DBText1, 1, 0, 1, 5);
     entrada->setColumnStretch(5, 1);

@@ -3,25 +3,11 @@
 #include <QLabel>
 #include "core/userformats.h"
 #include "frame/openscreen.h"
+#include "registers/recordpage.h"
 #include "registers/tfrmcadkits.h"
 
 TfrmCadProduto* frmCadProduto = nullptr;
 
-namespace {
-// A caption over its box, as the record pages are laid out.
-QWidget* rotulado(const QString& caption, QWidget* box)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(1);
-    auto* label = new QLabel(caption, w);
-    label->setBuddy(box);
-    l->addWidget(label);
-    l->addWidget(box);
-    return w;
-}
-} // namespace
 
 TfrmCadProduto::TfrmCadProduto(QWidget* owner)
     : TfrmCadastro(owner, QStringLiteral("CADASTRO DE PRODUTOS"), QStringLiteral("CADASTRO"))
@@ -42,20 +28,11 @@ TfrmCadProduto::TfrmCadProduto(QWidget* owner)
     dsFornecedor = new DataSource(qryFornecedor, this);
     dsFornecedor->setObjectName(QStringLiteral("dsFornecedor"));
 
-    DBText1 = new DBText(dsProduto, QStringLiteral("id"));
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setMinimumWidth(80);
-    DBCheckBox1 = new DBCheckBox(QStringLiteral("ATIVO"));
-    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->SetDataField(QStringLiteral("ativo"));
-    DBCheckBox1->SetDataSource(dsProduto);
-    edtNome = new DBEdit(dsProduto, QStringLiteral("nome"));
-    edtNome->setObjectName(QStringLiteral("edtNome"));
-    edtNome->SetCharCase(CharCase::Upper);
-    edtPrecoC = new DBEdit(dsProduto, QStringLiteral("precoCusto"));
-    edtPrecoC->setObjectName(QStringLiteral("edtPrecoC"));
-    edtPrecoV = new DBEdit(dsProduto, QStringLiteral("preco"));
-    edtPrecoV->setObjectName(QStringLiteral("edtPrecoV"));
+    DBText1 = CodigoRegistro(nullptr, dsProduto);
+    DBCheckBox1 = CaixaAtivo(nullptr, dsProduto);
+    edtNome = CaixaDados(nullptr, QStringLiteral("edtNome"), dsProduto, QStringLiteral("nome"));
+    edtPrecoC = CaixaDados(nullptr, QStringLiteral("edtPrecoC"), dsProduto, QStringLiteral("precoCusto"), CharCase::Normal);
+    edtPrecoV = CaixaDados(nullptr, QStringLiteral("edtPrecoV"), dsProduto, QStringLiteral("preco"), CharCase::Normal);
     for (DBEdit* preco : {edtPrecoC, edtPrecoV}) {
         preco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         preco->setMaximumWidth(140);
@@ -74,12 +51,12 @@ TfrmCadProduto::TfrmCadProduto(QWidget* owner)
     auto* pagina = new QGridLayout(TabCadastro);
     pagina->setContentsMargins(10, 10, 10, 10);
     pagina->setHorizontalSpacing(12);
-    pagina->addWidget(rotulado(QStringLiteral("CÓDIGO"), DBText1), 0, 0);
+    pagina->addWidget(Rotulado(QStringLiteral("CÓDIGO"), DBText1), 0, 0);
     pagina->addWidget(DBCheckBox1, 0, 1, Qt::AlignBottom | Qt::AlignLeft);
-    pagina->addWidget(rotulado(QStringLiteral("NOME:"), edtNome), 1, 0, 1, 3);
-    pagina->addWidget(rotulado(QStringLiteral("PREÇO DE CUSTO:"), edtPrecoC), 2, 0);
-    pagina->addWidget(rotulado(QStringLiteral("PRECO DE VENDA:"), edtPrecoV), 2, 1);
-    pagina->addWidget(rotulado(QStringLiteral("FORNECEDOR:"), dblFornecedor), 3, 0, 1, 3);
+    pagina->addWidget(Rotulado(QStringLiteral("NOME:"), edtNome), 1, 0, 1, 3);
+    pagina->addWidget(Rotulado(QStringLiteral("PREÇO DE CUSTO:"), edtPrecoC), 2, 0);
+    pagina->addWidget(Rotulado(QStringLiteral("PRECO DE VENDA:"), edtPrecoV), 2, 1);
+    pagina->addWidget(Rotulado(QStringLiteral("FORNECEDOR:"), dblFornecedor), 3, 0, 1, 3);
     pagina->addWidget(btnInserir, 4, 0, Qt::AlignLeft);
     pagina->setColumnStretch(2, 1);
     pagina->setRowStretch(5, 1);

@@ -1,3 +1,4 @@
+#include "registers/recordpage.h"
 #include "registers/tfrmcadusuario.h"
 #include <QEvent>
 #include <QGridLayout>
@@ -46,30 +47,13 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget* owner)
     page->setContentsMargins(12, 12, 12, 12);
     page->setHorizontalSpacing(10);
     page->setVerticalSpacing(4);
-    auto rotulo = [this](const QString& texto) {
-        auto* l = new QLabel(texto, TabCadastro);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
+    auto rotulo = [this](const QString& texto) { return Rotulo(texto, TabCadastro); };
     auto caixa = [this](const QString& nome, const QString& campo) {
-        auto* e = new DBEdit(dsUsuario, campo, TabCadastro);
-        e->setObjectName(nome);
-        e->SetCharCase(CharCase::Upper);
+        auto* e = CaixaDados(TabCadastro, nome, dsUsuario, campo);
         return e;
     };
-    DBText1 = new DBText(dsUsuario, QStringLiteral("id"), TabCadastro);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setMinimumWidth(80);
-    QFont destaque = DBText1->font();
-    destaque.setBold(true);
-    destaque.setPointSize(destaque.pointSize() + 2);
-    DBText1->setFont(destaque);
-    DBCheckBox1 = new DBCheckBox(QStringLiteral("ATIVO"), TabCadastro);
-    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->SetDataField(QStringLiteral("ativo"));
-    DBCheckBox1->SetDataSource(dsUsuario);
+    DBText1 = CodigoRegistro(TabCadastro, dsUsuario);
+    DBCheckBox1 = CaixaAtivo(TabCadastro, dsUsuario);
     edtNome = caixa(QStringLiteral("edtNome"), QStringLiteral("nome"));
     edtLogin = caixa(QStringLiteral("edtLogin"), QStringLiteral("login"));
     edtSenha = caixa(QStringLiteral("edtSenha"), QStringLiteral("senha"));

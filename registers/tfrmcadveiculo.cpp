@@ -1,3 +1,4 @@
+#include "registers/recordpage.h"
 #include "registers/tfrmcadveiculo.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,17 +24,9 @@ TfrmCadVeiculo::TfrmCadVeiculo(QWidget* owner)
     page->setContentsMargins(12, 12, 12, 12);
     page->setHorizontalSpacing(10);
     page->setVerticalSpacing(4);
-    auto rotulo = [this](const QString& texto) {
-        auto* l = new QLabel(texto, TabCadastro);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
+    auto rotulo = [this](const QString& texto) { return Rotulo(texto, TabCadastro); };
     auto caixa = [this](const QString& nome, const QString& campo) {
-        auto* e = new DBEdit(dsVeiculo, campo, TabCadastro);
-        e->setObjectName(nome);
-        e->SetCharCase(CharCase::Upper);
+        auto* e = CaixaDados(TabCadastro, nome, dsVeiculo, campo);
         caixas_ << e;
         return e;
     };
@@ -44,17 +37,8 @@ TfrmCadVeiculo::TfrmCadVeiculo(QWidget* owner)
         d->SetDataSource(dsVeiculo);
         return d;
     };
-    DBText1 = new DBText(dsVeiculo, QStringLiteral("id"), TabCadastro);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setMinimumWidth(80);
-    QFont destaque = DBText1->font();
-    destaque.setBold(true);
-    destaque.setPointSize(destaque.pointSize() + 2);
-    DBText1->setFont(destaque);
-    DBCheckBox1 = new DBCheckBox(QStringLiteral("ATIVO"), TabCadastro);
-    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->SetDataField(QStringLiteral("ativo"));
-    DBCheckBox1->SetDataSource(dsVeiculo);
+    DBText1 = CodigoRegistro(TabCadastro, dsVeiculo);
+    DBCheckBox1 = CaixaAtivo(TabCadastro, dsVeiculo);
     edtNome = caixa(QStringLiteral("edtNome"), QStringLiteral("nome"));
     edtPlaca = caixa(QStringLiteral("edtPlaca"), QStringLiteral("endereco"));
     edtTipo = caixa(QStringLiteral("edtTipo"), QStringLiteral("tipo"));
