@@ -324,21 +324,17 @@ void DataSet::ApplySort()
 void DataSet::Append()
 {
     CheckBrowseMode();
-    rows_ << Row(FieldCount());
-    cur_ = int(rows_.size()) - 1;
-    state_ = DataSetState::Insert;
-    old_.clear();
-    modified_ = false;
-    changed_.clear();
-    bof_ = eof_ = false;
-    Emit(DataEvent::RecordsChanged);
-    Emit(DataEvent::StateChanged);
+    BeginInsert(int(rows_.size()));
 }
 
 void DataSet::Insert()
 {
     CheckBrowseMode();
-    const int at = cur_ < 0 ? 0 : cur_;
+    BeginInsert(cur_ < 0 ? 0 : cur_);
+}
+
+void DataSet::BeginInsert(int at)
+{
     rows_.insert(at, Row(FieldCount()));
     cur_ = at;
     state_ = DataSetState::Insert;

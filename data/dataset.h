@@ -107,6 +107,8 @@ protected:
     virtual void WriteDelete(const Row& row) {}
     void CheckBrowseMode();
     void Scrolled();
+    // A new empty row at `at`, in insert state.
+    void BeginInsert(int at);
 
     QVector<FieldDef> defs_;
     std::vector<std::unique_ptr<Field>> fields_;
