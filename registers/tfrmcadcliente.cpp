@@ -356,6 +356,12 @@ void TfrmCadCliente::Excluir1Click()
     qryEu->SQL.Clear();
     qryEu->SQL.Add(QStringLiteral("delete from clientes where id=") + id);
     qryEu->ExecSQL();
+    // the record page must not go on showing, and saving into, the customer just deleted
+    if (qryCliente->Active() && !qryCliente->IsEmpty() &&
+        QString::number(qryCliente->FieldByName(QStringLiteral("id")).AsLargeInt()) == id) {
+        qryCliente->Close();
+        BarraSemRegistro();
+    }
     btnPesquisarClick();
 }
 

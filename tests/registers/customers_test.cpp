@@ -421,6 +421,25 @@ TEST_F(Customers, DeletingFromTheListIsRefusedForCustomersWithCards)
     }
 }
 
+TEST_F(Customers, ACustomerDeletedFromTheListLeavesTheRecordPage)
+{
+    ArrangeRegisters();
+    Customer(QStringLiteral("ANA"));
+    Customer(QStringLiteral("BETO"));
+    auto t = Open();
+    ASSERT_TRUE(t->qryLista->Locate(QStringLiteral("nome"), QStringLiteral("BETO")));
+    t->AbrirRegistro();
+    ASSERT_EQ(t->qryCliente->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("BETO"));
+    ASSERT_TRUE(t->qryLista->Locate(QStringLiteral("nome"), QStringLiteral("BETO")));
+    ui::ScriptedMessages msgs;
+    msgs.Answer(ui::MsgAnswer::Yes);
+    t->Excluir1->trigger();
+    EXPECT_FALSE(t->qryCliente->Active());  // nothing left to edit and save into nowhere
+    EXPECT_FALSE(t->btnAlterar->isEnabled());
+    EXPECT_TRUE(t->btnNovo->isEnabled());
+    t->Close();
+}
+
 TEST_F(Customers, ToolbarFollowsTheRecordSet)
 {
     Customer(QStringLiteral("ANA"));
