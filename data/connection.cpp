@@ -58,7 +58,8 @@ QSqlDatabase& Connection::database()
         db_.setPort(settings_.port);
         db_.setDatabaseName(settings_.name);
         db_.setUserName(settings_.user);
-        db_.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+        // affected rows count the rows found, so an update that changes nothing still counts its row
+        db_.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS;MYSQL_OPT_CONNECT_TIMEOUT=5"));
     }
     if (!db_.isOpen()) {
         db_.setPassword(settings_.password);

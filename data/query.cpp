@@ -220,14 +220,19 @@ void Query::WriteUpdate(Row& row, const Row& old, const QVector<int>& changed)
     if (sets.isEmpty()) return;
     const Field& key = KeyField();
     values << old[key.Index()];
-    GetConnection().run(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
-                            .arg(quoteName(UpdateTable()), sets.join(QLatin1String(", "))),
-                        values);
+    QSqlQuery q = GetConnection().run(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+                                          .arg(quoteName(UpdateTable()), sets.join(QLatin1String(", "))),
+                                      values);
+    // the row is gone (deleted elsewhere): the edit must not pass for saved
+    if (q.numRowsAffected() == 0)
+        throw DbError(QStringLiteral("Update failed. Found 0 records"), SQL.Text());
 }
 
 void Query::WriteDelete(const Row& row)
 {
     const Field& key = KeyField();
-    GetConnection().run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(quoteName(UpdateTable())),
-                        {row[key.Index()]});
+    QSqlQuery q = GetConnection().run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(quoteName(UpdateTable())),
+                                      {row[key.Index()]});
+    if (q.numRowsAffected() == 0)
+        throw DbError(QStringLiteral("Delete failed. Found 0 records"), SQL.Text());
 }

@@ -113,6 +113,29 @@ TEST_F(EditingTest, OnlyChangedColumnsAreWritten)
     EXPECT_EQ(stored(QStringLiteral("select nome from lojas where id = 1")).toString(), QStringLiteral("NOVO NOME"));
 }
 
+TEST_F(EditingTest, ARowDeletedElsewhereIsNotSavedSilently)
+{
+    q.Open();
+    // an update that finds its row but changes nothing there (someone wrote the same already) is fine
+    testdb::Exec(QStringLiteral("update lojas set nome = 'IGUAL' where id = 1"));
+    q.Edit();
+    q.FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("IGUAL"));
+    q.Post();
+    q.Edit();
+    q.FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("PERDIDO"));
+    testdb::Exec(QStringLiteral("delete from lojas where id = 1"));
+    try {
+        q.Post();
+        FAIL() << "an edit of a deleted row passed for saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Update failed. Found 0 records"));
+    }
+    EXPECT_EQ(q.State(), DataSetState::Edit);
+    q.Cancel();
+    EXPECT_THROW(q.Delete(), DbError);
+    EXPECT_EQ(q.RecordCount(), 2);  // the row stays listed: the delete did not happen here
+}
+
 TEST_F(EditingTest, DataSourceReportsOpenScrollStateAndFieldNotClose)
 {
     DataSource ds(&q);
