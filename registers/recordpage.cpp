@@ -1,6 +1,16 @@
 #include "registers/recordpage.h"
 #include <QVBoxLayout>
 
+QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& caption, int minWidth)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumSize(minWidth, 30);
+    return b;
+}
+
 QWidget* Rotulado(const QString& caption, QWidget* box)
 {
     auto* w = new QWidget;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QLabel>
+#include <QToolButton>
 #include <QString>
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"
@@ -7,6 +8,8 @@
 
 // Building blocks of the registers' record pages, so each screen only says what goes where.
 
+// A toolbar button with its caption only, named.
+QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& caption, int minWidth = 72);
 // A caption over its box.
 QWidget* Rotulado(const QString& caption, QWidget* box);
 // A bold caption.

@@ -1,4 +1,5 @@
 #include "registers/tfrmcadastro.h"
+#include "registers/recordpage.h"
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include "widgets/errorboundary.h"
@@ -7,12 +8,7 @@
 namespace {
 QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumSize(72, 30);
-    return b;
+    return BotaoTexto(parent, name, caption);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include "registers/recordpage.h"
 #include "frame/valuehelpers.h"
 #include "widgets/errorboundary.h"
 
@@ -20,12 +21,7 @@ QString TextoNormalizado(const QString& texto)
 namespace {
 QToolButton* botao(QWidget* parent, const QString& nome, const QString& texto)
 {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(nome);
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumSize(90, 30);
-    return b;
+    return BotaoTexto(parent, nome, texto, 90);
 }
 } // namespace
 
