@@ -2,35 +2,17 @@
 
 QLocale UserLocale()
 {
-    static const QLocale locale = [] {
-        const QLocale sys = QLocale::system();
-        if (sys.language() == QLocale::C || sys.language() == QLocale::Portuguese)
-            return QLocale(QLocale::Portuguese, QLocale::Brazil);
-        return sys;
-    }();
+    // Brazilian whatever the machine says: the office reads 1.234,56 and dd/mm/aaaa everywhere.
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
     return locale;
 }
 
-QChar DecimalSeparator() { return UserLocale().decimalPoint().at(0); }
-QChar ThousandSeparator() { return UserLocale().groupSeparator().at(0); }
+void UseBrazilianFormats() { QLocale::setDefault(UserLocale()); }
 
-QString ShortDateFormat()
-{
-    QString f = UserLocale().dateFormat(QLocale::ShortFormat);
-    // Qt's short formats may carry a two-digit year; the program always shows four.
-    if (!f.contains(QLatin1String("yyyy"))) f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    if (!f.contains(QLatin1String("dd"))) f.replace(QLatin1Char('d'), QLatin1String("dd"));
-    if (!f.contains(QLatin1String("MM"))) f.replace(QLatin1Char('M'), QLatin1String("MM"));
-    return f;
-}
-
-QString LongTimeFormat()
-{
-    QString f = UserLocale().timeFormat(QLocale::LongFormat);
-    // Drop the time-zone part Qt adds to long formats ("HH:mm:ss t").
-    f.remove(QLatin1Char('t'));
-    return f.trimmed();
-}
+QChar DecimalSeparator() { return QLatin1Char(','); }
+QChar ThousandSeparator() { return QLatin1Char('.'); }
+QString ShortDateFormat() { return QStringLiteral("dd/MM/yyyy"); }
+QString LongTimeFormat() { return QStringLiteral("HH:mm:ss"); }
 
 QString FormatShortDate(const QDate& d) { return d.isValid() ? d.toString(ShortDateFormat()) : QString(); }
 QString FormatLongTime(const QTime& t) { return t.isValid() ? t.toString(LongTimeFormat()) : QString(); }

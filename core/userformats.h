@@ -6,9 +6,12 @@
 #include <QString>
 #include <QTime>
 
-// The user's number, date and time settings. Brazilian when the system locale is C/POSIX or
-// Portuguese, the system's own otherwise.
+// The program's number, date and time settings: always Brazilian (1.234,56; dd/mm/aaaa; hh:mm:ss),
+// whatever the machine's locale.
 QLocale UserLocale();
+// Makes the Brazilian settings Qt's default too, for the controls that format on their own
+// (date boxes, calendars); called once at start-up.
+void UseBrazilianFormats();
 QChar DecimalSeparator();
 QChar ThousandSeparator();
 QString ShortDateFormat();   // "dd/MM/yyyy" in Brazil

@@ -7,14 +7,13 @@
 #include <QVBoxLayout>
 #include "frame/session.h"
 #include "frame/tfrmmodelo.h"
-#include "frame/tfrmprincipal.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
 
 TfrmLogin* frmLogin = nullptr;
 
-TfrmLogin::TfrmLogin(TfrmPrincipal* principal)
-    : QDialog(principal, Qt::Dialog | Qt::FramelessWindowHint), principal_(principal)
+TfrmLogin::TfrmLogin(QWidget* owner, Connection* connection)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setFixedSize(389, 167);
@@ -63,7 +62,7 @@ TfrmLogin::TfrmLogin(TfrmPrincipal* principal)
     ValorNome->installEventFilter(this);
     setTabOrder(ValorNome, ValorSenha);
 
-    qryLogin = new Query(this, principal->UniConnection1.get());
+    qryLogin = new Query(this, connection);
     qryLogin->setObjectName(QStringLiteral("qryLogin"));
 
     auto* layout = new QVBoxLayout(this);
@@ -162,11 +161,12 @@ void TfrmLogin::ValorSenhaExit()
                        ui::MsgButtons::Ok, this);
             return;
         }
-        USUARIO = qryLogin->FieldByName(QStringLiteral("NOME")).AsString();
-        CODUSUR = qryLogin->FieldByName(QStringLiteral("id")).AsString();
-        Nivel = qryLogin->FieldByName(QStringLiteral("nivel")).AsString();
-        principal_->btnLogoff->setText(qryLogin->FieldByName(QStringLiteral("NOME")).AsString());
-        principal_->bntConexoes->click();
+        sessao_ = {qryLogin->FieldByName(QStringLiteral("NOME")).AsString(),
+                   qryLogin->FieldByName(QStringLiteral("id")).AsString(),
+                   qryLogin->FieldByName(QStringLiteral("nivel")).AsString()};
+        USUARIO = sessao_.usuario;
+        CODUSUR = sessao_.codusur;
+        Nivel = sessao_.nivel;
         sucesso_ = true;
         accept();
         qryLogin->Close();

@@ -3,16 +3,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include "data/query.h"
-
-class TfrmPrincipal;
+#include "frame/session.h"
 
 // The login: a borderless box that checks a login name (or full name) and password against the
 // users, refuses unknown and blocked users, and on success sets the session values. Escape, or
-// any attempt to close it otherwise, ends the program.
+// any attempt to close it otherwise, ends the program. Its opener learns who logged in from Sessao().
 class TfrmLogin : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmLogin(TfrmPrincipal* principal);
+    TfrmLogin(QWidget* owner, Connection* connection);
 
     QLabel *lfuncao, *Label4, *Label2, *Label3;
     QLineEdit* ValorNome;
@@ -22,6 +21,7 @@ public:
     // The check that runs whenever the focus leaves ValorSenha.
     void ValorSenhaExit();
     bool Sucesso() const { return sucesso_; }
+    const ::Sessao& Sessao() const { return sessao_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,7 +32,7 @@ protected:
 
 private:
     void Encerrar();
-    TfrmPrincipal* principal_;
+    ::Sessao sessao_;
     bool sucesso_ = false;
     bool checking_ = false;
 };

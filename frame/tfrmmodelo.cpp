@@ -12,7 +12,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <typeinfo>
+#include "frame/screenparts.h"
 #include "frame/session.h"
+#include "widgets/errorboundary.h"
 #include "widgets/calcedit.h"
 #include "widgets/dbedit.h"
 #include "widgets/maskedit.h"
@@ -92,6 +94,10 @@ bool TfrmModelo::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (FormKeyDown(key)) return true;
+    if (key->key() == Qt::Key_Escape && btnSair) {
+        if (escapeSai && btnSair->isEnabled()) btnSair->click();
+        return true;
+    }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
     // Enter: the control sees it first, then the focus moves on as with Tab.
     inKey_ = true;
@@ -109,6 +115,14 @@ void TfrmModelo::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+QToolButton* TfrmModelo::BotaoSair(QWidget* parent)
+{
+    btnSair = BotaoTexto(parent, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
+    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    ui::OnClick(btnSair, this, [this] { btnSairClick(); });
+    return btnSair;
 }
 
 void TfrmModelo::Pinta()

@@ -4,6 +4,7 @@
 #include "data/query.h"
 
 class QKeyEvent;
+class QToolButton;
 
 // The screen every screen derives from: a top bar `Panel1` for the action buttons over the body
 // `Panel2`; Enter moves to the next control after the screen's own key handling; the edit being
@@ -19,7 +20,11 @@ public:
     QFrame* Panel2;
     Query* qryEu;
     Query* qryRotina;
+    // The screen's "Sair [ESC]" button, when it has one (BotaoSair).
+    QToolButton* btnSair = nullptr;
 
+    // What "Sair [ESC]" does: by default it closes the screen.
+    virtual void btnSairClick() { Close(); }
     // Closes the screen: open queries closed, then disposed of when its current event ends.
     void Close();
     // Closes every open query the screen owns (exactly the query class; in-memory tables stay).
@@ -37,6 +42,10 @@ protected:
     // A screen's own handling of a key before its controls see it; true consumes the key (for
     // Enter: the focus then stays).
     virtual bool FormKeyDown(QKeyEvent* event) { return false; }
+    // Makes the screen's "Sair [ESC]" button: a click runs btnSairClick, and Escape (when the
+    // screen's own key handling leaves it) clicks it while it is enabled, unless escapeSai is cleared.
+    QToolButton* BotaoSair(QWidget* parent);
+    bool escapeSai = true;
     void done(int r) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

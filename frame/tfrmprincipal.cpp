@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include "core/userformats.h"
+#include "data/controlsfrozen.h"
 #include "data/datamodule.h"
 #include "frame/glyphs.h"
 #include "frame/openscreen.h"
@@ -49,19 +50,9 @@ public:
     EmptyScreen(QWidget* owner, const QString& caption) : TfrmModelo(owner)
     {
         setWindowTitle(caption);
-        auto* sair = new QToolButton(Panel1);
-        sair->setObjectName(QStringLiteral("btnSair"));
-        sair->setText(QStringLiteral("Sair [ESC]"));
         auto* bar = new QHBoxLayout(Panel1);
         bar->addStretch();
-        bar->addWidget(sair);
-        connect(sair, &QToolButton::clicked, this, &TfrmModelo::Close);
-    }
-protected:
-    bool FormKeyDown(QKeyEvent* e) override
-    {
-        if (e->key() == Qt::Key_Escape) { Close(); return true; }
-        return false;
+        bar->addWidget(BotaoSair(Panel1));
     }
 };
 EmptyScreen* frmVazia = nullptr;
@@ -183,10 +174,14 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
 
     // the login, before anything else can be used
     {
-        QPointer<TfrmLogin> login = new TfrmLogin(this);
+        QPointer<TfrmLogin> login = new TfrmLogin(this, UniConnection1.get());
         frmLogin = login.data();
         ui::ShowModal(login.data());
         loggedIn_ = login && login->Sucesso();
+        if (loggedIn_) {
+            btnLogoff->setText(login->Sessao().usuario);
+            bntConexoesClick();
+        }
         frmLogin = nullptr;
         delete login.data();
     }
@@ -244,15 +239,6 @@ void TfrmPrincipal::btnSairClick()
         Close();
 }
 
-bool TfrmPrincipal::FormKeyDown(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        btnSair->click();
-        return true;
-    }
-    return false;
-}
-
 void TfrmPrincipal::closeEvent(QCloseEvent* e)
 {
     // The title bar's close button ends the program without asking.
@@ -301,8 +287,9 @@ void TfrmPrincipal::bntConexoesClick()
 void TfrmPrincipal::MostraConexoes(const QVector<Conexao>& list, bool ok)
 {
     refreshing_ = false;
-    if (ok) {
-        memConexao->DisableControls();
+    // queued from the refresh thread: an error here is shown like any handler's, never escapes
+    if (ok) ui::Guard(this, [&] {
+        ControlsFrozen frozen(*memConexao);
         memConexao->Open();
         memConexao->EmptyDataSet();
         for (const Conexao& c : list) {
@@ -315,7 +302,6 @@ void TfrmPrincipal::MostraConexoes(const QVector<Conexao>& list, bool ok)
             memConexao->Post();
         }
         memConexao->First();
-        memConexao->EnableControls();
-    }
+    });
     emit ConexoesAtualizadas();
 }

@@ -8,7 +8,7 @@
 #include "data/connection.h"
 #include "data/datasource.h"
 #include "frame/conexoes.h"
-#include "frame/screens.h"
+#include "frame/screenopeners.h"
 #include "frame/tfrmmodelo.h"
 
 class DBGrid;
@@ -34,14 +34,14 @@ public:
     QWidget* Image1;
     QToolButton *btnCadUsuario, *btnCadCliente, *btnCadProduto, *btnCadVeiculos, *btnCadRotas;
     QToolButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3, *AdvGlowButton4;
-    QToolButton *btnLogoff, *btnSair;
+    QToolButton* btnLogoff;
     QToolButton* bntConexoes;
     QAction *CadProd, *CadUsuario;
     DBGrid* DBGrid1;
     MemTable* memConexao;
     DataSource* DataSource1;
 
-    void btnSairClick();
+    void btnSairClick() override;
     void bntConexoesClick();
     void ActionList1Update();
     // True while a monitor refresh runs (a press meanwhile is ignored).
@@ -52,7 +52,6 @@ signals:
     void ConexoesAtualizadas();
 
 protected:
-    bool FormKeyDown(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 

@@ -1,37 +1,4 @@
 #include "registers/recordpage.h"
-#include <QVBoxLayout>
-
-QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& caption, int minWidth)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumSize(minWidth, 30);
-    return b;
-}
-
-QWidget* Rotulado(const QString& caption, QWidget* box)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(1);
-    auto* label = new QLabel(caption, w);
-    label->setBuddy(box);
-    l->addWidget(label);
-    l->addWidget(box);
-    return w;
-}
-
-QLabel* Rotulo(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 DBEdit* CaixaDados(QWidget* parent, const QString& name, DataSource* source, const QString& field, CharCase letras,
                    const QString& mask)

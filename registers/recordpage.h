@@ -1,19 +1,12 @@
 #pragma once
-#include <QLabel>
-#include <QToolButton>
 #include <QString>
+#include "frame/screenparts.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbtext.h"
 
-// Building blocks of the registers' record pages, so each screen only says what goes where.
+// Building blocks of the registers' record pages, beside the ones every screen has.
 
-// A toolbar button with its caption only, named.
-QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& caption, int minWidth = 72);
-// A caption over its box.
-QWidget* Rotulado(const QString& caption, QWidget* box);
-// A bold caption.
-QLabel* Rotulo(const QString& text, QWidget* parent);
 // A data-aware edit, named and bound, its letters forced as asked, with an optional edit mask.
 DBEdit* CaixaDados(QWidget* parent, const QString& name, DataSource* source, const QString& field,
                    CharCase letras = CharCase::Upper, const QString& mask = {});

@@ -25,8 +25,7 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     btnSalvar = toolButton(Panel1, QStringLiteral("btnSalvar"), QStringLiteral("Salvar"));
     btnCancelar = toolButton(Panel1, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     btnExcluir = toolButton(Panel1, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"));
-    btnSair = toolButton(Panel1, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
+    BotaoSair(Panel1);
     for (QToolButton* b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir}) bar->addWidget(b);
     bar->addStretch();
     bar->addWidget(btnSair);
@@ -56,12 +55,8 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     MaskEdit1 = new MaskEdit(pnlPesquisa);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->SetCharCase(CharCase::Upper);
-    auto* caixa = new QVBoxLayout;
-    caixa->setSpacing(0);
-    caixa->addWidget(lblPesquisa);
-    caixa->addWidget(MaskEdit1);
     pesquisa->addWidget(btnPesquisar);
-    pesquisa->addLayout(caixa, 1);
+    pesquisa->addWidget(Rotulado(lblPesquisa, MaskEdit1), 1);
     Filtros = new QHBoxLayout;
     pesquisa->addLayout(Filtros);
     lista->addWidget(pnlPesquisa);
@@ -82,7 +77,6 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     ui::OnClick(btnSalvar, this, [this] { btnSalvarClick(); });
     ui::OnClick(btnCancelar, this, [this] { btnCancelarClick(); });
     ui::OnClick(btnExcluir, this, [this] { btnExcluirClick(); });
-    ui::OnClick(btnSair, this, [this] { btnSairClick(); });
     ui::OnClick(btnPesquisar, this, [this] { btnPesquisarClick(); });
     ui::ConnectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { if (duploCliqueAbre) AbrirRegistro(); });
 
@@ -93,7 +87,9 @@ void TfrmCadastro::SetRecordSet(Query* query, DataSource* source)
 {
     record_ = query;
     recordSource_ = source;
-    connect(source, &DataSource::DataChange, this, [this] { RegraBarra(record_); });
+    connect(source, &DataSource::DataChange, this, [this] {
+        if (regraBarra) RegraBarra(record_);
+    });
 }
 
 void TfrmCadastro::AddDataBox(QWidget* box)
@@ -104,6 +100,8 @@ void TfrmCadastro::AddDataBox(QWidget* box)
 
 void TfrmCadastro::Iniciar()
 {
+    btnPesquisar->setVisible(botaoPesquisar);
+    btnExcluir->setVisible(botaoExcluir);
     ui::Guard(this, [this] { btnPesquisarClick(); });
     MostraListagem();
 }
@@ -245,13 +243,19 @@ void TfrmCadastro::AvisoDuplicado(const QString& message)
     ui::MsgBox(QStringLiteral("Atenção!"), message, ui::MsgIcon::Question, ui::MsgButtons::Ok, this);
 }
 
+void TfrmCadastro::DuplicadoAoSair(DBEdit* box, const QString& selectLine, const QString& whereLine,
+                                   const QString& param, const QString& message)
+{
+    if (!novo || record_->State() != DataSetState::Insert) return;
+    if (!Duplicado(selectLine, whereLine, param, box->Text())) return;
+    AvisoDuplicado(message);
+    record_->FieldByName(box->DataField()).Clear();
+    box->setFocus();
+}
+
 bool TfrmCadastro::FormKeyDown(QKeyEvent* e)
 {
     QWidget* foco = focusWidget();
-    if (e->key() == Qt::Key_Escape) {
-        if (escapeSai && btnSair->isEnabled()) btnSair->click();
-        return true;
-    }
     if (foco == MaskEdit1 && e->key() == Qt::Key_Down) {
         DBGrid1->setFocus();
         return true;

@@ -7,6 +7,7 @@
 #include "data/datasource.h"
 #include "data/query.h"
 #include "frame/tfrmmodelo.h"
+#include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/maskedit.h"
 
@@ -17,7 +18,7 @@
 class TfrmCadastro : public TfrmModelo {
     Q_OBJECT
 public:
-    QToolButton *btnNovo, *btnAlterar, *btnSalvar, *btnCancelar, *btnExcluir, *btnSair;
+    QToolButton *btnNovo, *btnAlterar, *btnSalvar, *btnCancelar, *btnExcluir;
     QTabWidget* PageControl1;
     QWidget* TabCadastro;   // page 0, the record page
     QWidget* TabListagem;   // page 1, "LISTAGEM"
@@ -38,7 +39,7 @@ public:
     virtual void btnSalvarClick();
     virtual void btnCancelarClick();
     virtual void btnExcluirClick();
-    virtual void btnSairClick();
+    void btnSairClick() override;
     // Loads the list's current row into the record set and shows the record page.
     virtual void AbrirRegistro();
 
@@ -84,6 +85,10 @@ protected:
     bool Duplicado(const QString& selectLine, const QString& whereLine, const QString& param, const QString& value);
     // The duplicate message: question icon, OK, title "Atenção!".
     void AvisoDuplicado(const QString& message);
+    // The check of a box of a new row when it is left: a value already stored is refused with the
+    // message, the field emptied and the focus given back to the box.
+    void DuplicadoAoSair(DBEdit* box, const QString& selectLine, const QString& whereLine, const QString& param,
+                         const QString& message);
     void MostraCadastro() { PageControl1->setCurrentIndex(0); }
     void MostraListagem() { PageControl1->setCurrentIndex(1); }
     // The toolbar rule, from the state of the set that reported.
@@ -92,8 +97,11 @@ protected:
     void BarraSemRegistro();
 
     // Keys of the pattern; a register without some of them clears the flag.
-    bool escapeSai = true;            // Escape clicks Sair when it is enabled
     bool enterPesquisa = true;        // Enter in the search box runs Pesquisar
+    // Options of the pattern, read when it is wired (SetRecordSet, Iniciar).
+    bool regraBarra = true;           // the toolbar follows the record set (else each button sets it)
+    bool botaoPesquisar = true;       // the list page has its Pesquisar button
+    bool botaoExcluir = true;         // the toolbar has Excluir (else rows go another way)
     bool enterGradeAbre = true;       // Enter in the grid opens the row
     bool duploCliqueAbre = true;      // double-click in the grid opens the row
     bool FormKeyDown(QKeyEvent* e) override;

@@ -15,27 +15,10 @@ namespace {
 
 const QString kPlaceholderCPF = QStringLiteral("000.000.000-00");
 
-DBLookupComboBox* lista(QWidget* parent, const QString& name, DataSource* list, const QString& key,
-                        const QString& shown)
-{
-    auto* l = new DBLookupComboBox(parent);
-    l->setObjectName(name);
-    l->SetListSource(list);
-    l->SetKeyField(key);
-    l->SetListField(shown);
-    return l;
-}
-
 // A box under its caption, the way the record page is laid out.
 void poe(QGridLayout* grid, const QString& caption, QWidget* box, int row, int col, int span = 1)
 {
-    auto* cell = new QVBoxLayout;
-    cell->setSpacing(1);
-    auto* label = new QLabel(caption, box->parentWidget());
-    label->setBuddy(box);
-    cell->addWidget(label);
-    cell->addWidget(box);
-    grid->addLayout(cell, row, col, 1, span);
+    grid->addWidget(Rotulado(caption, box), row, col, 1, span);
 }
 
 Query* consulta(QObject* owner, const QString& name, std::initializer_list<const char*> lines)
@@ -85,7 +68,7 @@ TfrmCadCliente::TfrmCadCliente(QWidget* owner)
 
     MontaCadastro();
     MontaListagem();
-    btnExcluir->setVisible(false);  // customers are deleted from the list's pop-up menu
+    botaoExcluir = false;  // customers are deleted from the list's pop-up menu
 
     SetRecordSet(qryCliente, dsCliente);
     const QList<QWidget*> caixas{edtNome, edtCPF, edtContato1, edtContato2, edtObs, edtMae, edtEmail, dblVendedores,
@@ -132,7 +115,7 @@ void TfrmCadCliente::MontaCadastro()
     edtObs = CaixaDados(p, QStringLiteral("edtObs"), dsCliente, QStringLiteral("obs"), CharCase::Upper);
     edtMae = CaixaDados(p, QStringLiteral("edtMae"), dsCliente, QStringLiteral("mae"), CharCase::Upper);
     edtEmail = CaixaDados(p, QStringLiteral("edtEmail"), dsCliente, QStringLiteral("email"), CharCase::Lower);
-    dblVendedores = lista(p, QStringLiteral("dblVendedores"), dsVendedores, QStringLiteral("id"), QStringLiteral("nome"));
+    dblVendedores = Lista(p, QStringLiteral("dblVendedores"), dsVendedores, QStringLiteral("id"), QStringLiteral("nome"));
     dblVendedores->SetDataField(QStringLiteral("idRef"));
     dblVendedores->SetDataSource(dsCliente);
     edtApelido = CaixaDados(p, QStringLiteral("edtApelido"), dsCliente, QStringLiteral("apelido"), CharCase::Upper);
@@ -140,10 +123,10 @@ void TfrmCadCliente::MontaCadastro()
     edtNumero = CaixaDados(p, QStringLiteral("edtNumero"), dsCliente, QStringLiteral("numero"), CharCase::Upper);
     edtBairro = CaixaDados(p, QStringLiteral("edtBairro"), dsCliente, QStringLiteral("bairro"), CharCase::Upper);
     edtComplemento = CaixaDados(p, QStringLiteral("edtComplemento"), dsCliente, QStringLiteral("complemento"), CharCase::Upper);
-    dblUF = lista(p, QStringLiteral("dblUF"), dsMunicipios, QStringLiteral("uf"), QStringLiteral("uf"));
+    dblUF = Lista(p, QStringLiteral("dblUF"), dsMunicipios, QStringLiteral("uf"), QStringLiteral("uf"));
     dblUF->SetDataField(QStringLiteral("estado"));
     dblUF->SetDataSource(dsCliente);
-    dblCidade = lista(p, QStringLiteral("dblCidade"), dsCidades, QStringLiteral("nome"), QStringLiteral("nome"));
+    dblCidade = Lista(p, QStringLiteral("dblCidade"), dsCidades, QStringLiteral("nome"), QStringLiteral("nome"));
     dblCidade->SetDataField(QStringLiteral("cidade"));
     dblCidade->SetDataSource(dsCliente);
     edtNascimento = new DBDateEdit(p);
@@ -174,15 +157,10 @@ void TfrmCadCliente::MontaCadastro()
 
 void TfrmCadCliente::MontaListagem()
 {
-    auto* filtro = new QVBoxLayout;
-    filtro->setSpacing(0);
-    auto* rotulo = new QLabel(QStringLiteral("VENDEDOR"), pnlPesquisa);
-    DBLookupComboBox1 = lista(pnlPesquisa, QStringLiteral("DBLookupComboBox1"), dsVendedor, QStringLiteral("id"),
+    DBLookupComboBox1 = Lista(pnlPesquisa, QStringLiteral("DBLookupComboBox1"), dsVendedor, QStringLiteral("id"),
                               QStringLiteral("nome"));
     DBLookupComboBox1->setMinimumWidth(200);
-    filtro->addWidget(rotulo);
-    filtro->addWidget(DBLookupComboBox1);
-    Filtros->addLayout(filtro);
+    Filtros->addWidget(Rotulado(QStringLiteral("VENDEDOR"), DBLookupComboBox1));
     Label10 = new QLabel(pnlPesquisa);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

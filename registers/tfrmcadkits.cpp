@@ -141,7 +141,7 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
     Edit1 = MaskEdit1;
     Edit1->setObjectName(QStringLiteral("Edit1"));
     lblPesquisa->setText(QStringLiteral("DESCRIÇÃO"));
-    btnPesquisar->hide();
+    botaoPesquisar = false;
     CheckBox1 = new QCheckBox(QStringLiteral("SOMENTE ATIVOS"));
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);

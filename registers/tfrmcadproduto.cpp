@@ -37,13 +37,8 @@ TfrmCadProduto::TfrmCadProduto(QWidget* owner)
         preco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         preco->setMaximumWidth(140);
     }
-    dblFornecedor = new DBLookupComboBox;
-    dblFornecedor->setObjectName(QStringLiteral("dblFornecedor"));
-    dblFornecedor->SetListSource(dsFornecedor);
-    dblFornecedor->SetKeyField(QStringLiteral("id"));
-    dblFornecedor->SetListField(QStringLiteral("nome"));
-    dblFornecedor->SetDataField(QStringLiteral("idFornecedor"));
-    dblFornecedor->SetDataSource(dsProduto);
+    dblFornecedor = Lista(nullptr, QStringLiteral("dblFornecedor"), dsFornecedor, QStringLiteral("id"),
+                          QStringLiteral("nome"), dsProduto, QStringLiteral("idFornecedor"));
     btnInserir = new QPushButton(QStringLiteral("Cadastro de Kits"));
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
     btnInserir->setAutoDefault(false);

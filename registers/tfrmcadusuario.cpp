@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include "frame/session.h"
-#include "registers/aosair.h"
+#include "frame/aosair.h"
 
 TfrmCadUsuario* frmCadUsuario = nullptr;
 
@@ -59,13 +59,8 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget* owner)
     edtSenha = caixa(QStringLiteral("edtSenha"), QStringLiteral("senha"));
     // the secret is not shown on the screen; the column stays plain text for the mobile application
     edtSenha->setEchoMode(QLineEdit::Password);
-    cdNivel = new DBLookupComboBox(TabCadastro);
-    cdNivel->setObjectName(QStringLiteral("cdNivel"));
-    cdNivel->SetListSource(dsNiveis);
-    cdNivel->SetKeyField(QStringLiteral("valor"));
-    cdNivel->SetListField(QStringLiteral("nome"));
-    cdNivel->SetDataField(QStringLiteral("nivel"));
-    cdNivel->SetDataSource(dsUsuario);
+    cdNivel = Lista(TabCadastro, QStringLiteral("cdNivel"), dsNiveis, QStringLiteral("valor"), QStringLiteral("nome"),
+                    dsUsuario, QStringLiteral("nivel"));
     edtLoja = caixa(QStringLiteral("edtLoja"), QStringLiteral("loja"));
 
     page->addWidget(rotulo(QStringLiteral("CÓDIGO")), 0, 0);
@@ -172,13 +167,8 @@ QString TfrmCadUsuario::PerguntaExcluir() const
 
 void TfrmCadUsuario::edtLoginExit()
 {
-    if (!novo || qryUsuario->State() != DataSetState::Insert) return;
-    if (!Duplicado(QStringLiteral("select * from usuarios"), QStringLiteral("where login = :login"),
-                   QStringLiteral("login"), edtLogin->Text()))
-        return;
-    AvisoDuplicado(QStringLiteral("O LOGIN já está cadastrado! Verifique!"));
-    qryUsuario->FieldByName(QStringLiteral("login")).Clear();
-    edtLogin->setFocus();
+    DuplicadoAoSair(edtLogin, QStringLiteral("select * from usuarios"), QStringLiteral("where login = :login"),
+                    QStringLiteral("login"), QStringLiteral("O LOGIN já está cadastrado! Verifique!"));
 }
 
 void TfrmCadUsuario::TabCadastroContextPopup()

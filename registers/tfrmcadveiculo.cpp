@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include "core/userformats.h"
-#include "registers/aosair.h"
+#include "frame/aosair.h"
 
 TfrmCadVeiculo* frmCadVeiculo = nullptr;
 
@@ -74,9 +74,9 @@ TfrmCadVeiculo::TfrmCadVeiculo(QWidget* owner)
     setTabOrder(AdvDBDateTimePicker2, AdvDBDateTimePicker1);
     setTabOrder(AdvDBDateTimePicker1, dbTroca);
 
-    SetRecordSet(qryVeiculo, dsVeiculo);
     // no toolbar rule here: each button sets the toolbar itself
-    disconnect(dsVeiculo, &DataSource::DataChange, this, nullptr);
+    regraBarra = false;
+    SetRecordSet(qryVeiculo, dsVeiculo);
     for (DBEdit* e : caixas_) AddDataBox(e);
 
     // the list page: search by description or by plate
@@ -216,11 +216,6 @@ void TfrmCadVeiculo::btnSairClick()
 
 void TfrmCadVeiculo::edtPlacaExit()
 {
-    if (!novo || qryVeiculo->State() != DataSetState::Insert) return;
-    if (!Duplicado(QStringLiteral("select * from lojas"), QStringLiteral("where endereco = :placa"),
-                   QStringLiteral("placa"), edtPlaca->Text()))
-        return;
-    AvisoDuplicado(QStringLiteral("A PLACA já está cadastrada! Verifique!"));
-    qryVeiculo->FieldByName(QStringLiteral("endereco")).Clear();
-    edtPlaca->setFocus();
+    DuplicadoAoSair(edtPlaca, QStringLiteral("select * from lojas"), QStringLiteral("where endereco = :placa"),
+                    QStringLiteral("placa"), QStringLiteral("A PLACA já está cadastrada! Verifique!"));
 }

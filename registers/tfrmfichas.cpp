@@ -15,12 +15,7 @@ TfrmFichas::TfrmFichas(QWidget* owner, qint64 idCliente, const QString& nomeClie
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(4, 4, 4, 4);
     bar->addStretch();
-    btnSair = new QToolButton(Panel1);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setText(QStringLiteral("Sair [ESC]"));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
-    btnSair->setMinimumSize(72, 30);
-    bar->addWidget(btnSair);
+    bar->addWidget(BotaoSair(Panel1));
 
     auto* body = new QVBoxLayout(Panel2);
     body->setContentsMargins(2, 2, 2, 2);
@@ -52,7 +47,6 @@ TfrmFichas::TfrmFichas(QWidget* owner, qint64 idCliente, const QString& nomeClie
     DBGrid1->AddColumn(QStringLiteral("rota"), QStringLiteral("ROTA"), 70);
     DBGrid1->SetDataSource(dsFichas);
 
-    ui::OnClick(btnSair, this, [this] { btnSairClick(); });
 
     ui::Guard(this, [&] {
         // cards in the order of their numbers, which are text
@@ -67,9 +61,3 @@ TfrmFichas::TfrmFichas(QWidget* owner, qint64 idCliente, const QString& nomeClie
     });
 }
 
-bool TfrmFichas::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() != Qt::Key_Escape) return false;
-    btnSair->click();
-    return true;
-}

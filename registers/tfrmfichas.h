@@ -13,18 +13,12 @@ class TfrmFichas : public TfrmModelo {
 public:
     TfrmFichas(QWidget* owner, qint64 idCliente, const QString& nomeCliente = {});
 
-    QToolButton* btnSair;
     QFrame* pnlTitulo;     // navy header
     QLabel* lblFichas;     // "FICHAS"
     QLabel* lblCliente;    // the customer's name
     DBGrid* DBGrid1;
     Query* qryFichas;
     DataSource* dsFichas;
-
-    void btnSairClick() { Close(); }
-
-protected:
-    bool FormKeyDown(QKeyEvent* e) override;
 };
 
 extern TfrmFichas* frmFichas;

@@ -34,9 +34,7 @@ TfrmManutencaoCadastro::TfrmManutencaoCadastro(QWidget* owner) : TfrmModelo(owne
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(4, 4, 4, 4);
     bar->addStretch();
-    btnSair = botao(Panel1, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
-    bar->addWidget(btnSair);
+    bar->addWidget(BotaoSair(Panel1));
 
     auto* body = new QVBoxLayout(Panel2);
     body->setContentsMargins(16, 16, 16, 16);
@@ -64,7 +62,6 @@ TfrmManutencaoCadastro::TfrmManutencaoCadastro(QWidget* owner) : TfrmModelo(owne
 
     ui::OnClick(AdvGlowButton1, this, [this] { AdvGlowButton1Click(); });
     ui::OnClick(AdvGlowButton2, this, [this] { AdvGlowButton2Click(); });
-    ui::OnClick(btnSair, this, [this] { btnSairClick(); });
 }
 
 void TfrmManutencaoCadastro::AdvGlowButton1Click()
@@ -125,11 +122,3 @@ void TfrmManutencaoCadastro::btnSairClick()
     Close();
 }
 
-bool TfrmManutencaoCadastro::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        if (btnSair->isEnabled()) btnSair->click();
-        return true;
-    }
-    return false;
-}

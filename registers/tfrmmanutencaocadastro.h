@@ -13,21 +13,17 @@ public:
 
     QToolButton* AdvGlowButton1;   // CLIENTES
     QToolButton* AdvGlowButton2;   // CIDADES
-    QToolButton* btnSair;
     QProgressBar* Gauge1;
     QLabel* Label1;
 
     void AdvGlowButton1Click();
     void AdvGlowButton2Click();
-    void btnSairClick();
+    void btnSairClick() override;
     bool Rodando() const { return rodando_; }
 
 signals:
     // After each row is written: its position and the number of rows.
     void Progresso(int posicao, int total);
-
-protected:
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     // One pass over the table: each row's columns written back in their normalised form.

@@ -15,11 +15,7 @@ TfrmProcProd::TfrmProcProd(QWidget* owner, Escolha aoEscolher)
 
     edtDescricao = new QLineEdit(Panel1);
     edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
-    btnSair = new QToolButton(Panel1);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setText(QStringLiteral("Sair [ESC]"));
-    btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
-    btnSair->setMinimumSize(72, 30);
+    BotaoSair(Panel1);
     auto* barra = new QHBoxLayout(Panel1);
     barra->setContentsMargins(4, 4, 4, 4);
     barra->addWidget(edtDescricao, 1);
@@ -38,7 +34,6 @@ TfrmProcProd::TfrmProcProd(QWidget* owner, Escolha aoEscolher)
     corpo->setContentsMargins(2, 2, 2, 2);
     corpo->addWidget(DBGrid1);
 
-    ui::OnClick(btnSair, this, [this] { btnSairClick(); });
     ui::ConnectGuarded(edtDescricao, &QLineEdit::textChanged, this, [this] { edtDescricaoChange(); });
     ui::ConnectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { Escolhe(); });
 
@@ -68,10 +63,6 @@ void TfrmProcProd::Escolhe()
 bool TfrmProcProd::FormKeyDown(QKeyEvent* e)
 {
     QWidget* foco = focusWidget();
-    if (e->key() == Qt::Key_Escape) {
-        btnSair->click();
-        return true;
-    }
     if (foco == edtDescricao && e->key() == Qt::Key_Down) {
         DBGrid1->setFocus();
         return true;

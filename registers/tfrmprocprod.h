@@ -15,7 +15,6 @@ public:
     TfrmProcProd(QWidget* owner, Escolha aoEscolher = {});
 
     QLineEdit* edtDescricao;
-    QToolButton* btnSair;
     DBGrid* DBGrid1;
     Query* qryLista;
     DataSource* dsLista;
@@ -23,7 +22,6 @@ public:
     void edtDescricaoChange();
     // Hands the list's current product to the opener and closes; nothing on an empty list.
     void Escolhe();
-    void btnSairClick() { Close(); }
 
 protected:
     bool FormKeyDown(QKeyEvent* e) override;

@@ -1,4 +1,5 @@
 #include "widgets/calcedit.h"
+#include "widgets/numberkeys.h"
 #include <QAction>
 #include <QKeyEvent>
 #include <QPainter>
@@ -84,23 +85,7 @@ void CalcEdit::keyPressEvent(QKeyEvent* e)
         ShowCalculator();
         return;
     }
-    const QString t = e->text();
-    if (!isReadOnly() && !t.isEmpty() && t[0].isPrint() && !(e->modifiers() & Qt::ControlModifier)) {
-        // What the text would be around the key: the selection goes, the key lands at `at`.
-        const int at = hasSelectedText() ? selectionStart() : cursorPosition();
-        QString rest = text();
-        if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
-        const QChar c = t[0];
-        const QChar dec = DecimalSeparator();
-        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
-            if (rest.contains(dec)) { ui::Beep(); return; }
-            insert(QString(dec));
-            emit textEdited(text());
-            return;
-        }
-        const bool minus = c == QLatin1Char('-') && at == 0 && !rest.contains(c);
-        if (!c.isDigit() && !minus) { ui::Beep(); return; }
-    }
+    if (TeclaNumero(this, e, true)) return;
     QLineEdit::keyPressEvent(e);
 }
 

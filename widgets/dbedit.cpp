@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QTimer>
 #include "data/dberror.h"
+#include "widgets/numberkeys.h"
 
 DBEdit::DBEdit(QWidget* parent) : MaskEdit(parent), link_(new FieldLink(this))
 {
@@ -60,6 +61,12 @@ void DBEdit::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
+    // a number box takes only what can make a number; a typed point is the decimal comma
+    if (Field* f = GetField(); f && f->IsNumeric() && !IsMasked() &&
+                               TeclaNumero(this, e, f->Kind() == FieldKind::Float)) {
+        e->accept();
+        return;
+    }
     if (!isReadOnly() && changesText(e) && !autoEdit()) {
         e->accept();
         return;
@@ -94,11 +101,14 @@ bool DBEdit::commit(bool showErrors)
     Field* f = GetField();
     if (!f || !pending_) return true;
     const QString t = Text();
-    if (!showErrors && f->Kind() != FieldKind::String) {
+    if (f->Kind() != FieldKind::String) {
         try {
             f->Convert(t);
         } catch (const DbError&) {
-            return false;
+            if (!showErrors) return false;  // half-typed: stays pending
+            // on leaving, a number that still cannot be read is refused in the office's words;
+            // other kinds go on to the write, which shows the layer's refusal
+            if (f->IsNumeric()) { AvisoValorInvalido(this); return false; }
         }
     }
     busy_ = true;

@@ -1,5 +1,6 @@
 #include "frame/openscreen.h"
-#include "frame/screens.h"
+#include "app/program.h"
+#include "frame/screenopeners.h"
 #include "registers/tfrmcadcliente.h"
 #include "registers/tfrmcadproduto.h"
 #include "registers/tfrmcadusuario.h"

@@ -1,4 +1,4 @@
-#include "registers/aosair.h"
+#include "frame/aosair.h"
 #include <QEvent>
 #include <QFocusEvent>
 #include <QPointer>

@@ -1,0 +1,51 @@
+#include "frame/screenparts.h"
+#include <QVBoxLayout>
+#include "widgets/dblookupcombobox.h"
+
+QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& caption, int minWidth)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumSize(minWidth, 30);
+    return b;
+}
+
+QWidget* Rotulado(const QString& caption, QWidget* box) { return Rotulado(new QLabel(caption), box); }
+
+QWidget* Rotulado(QLabel* caption, QWidget* box)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    caption->setBuddy(box);
+    l->addWidget(caption);
+    l->addWidget(box);
+    return w;
+}
+
+QLabel* Rotulo(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+DBLookupComboBox* Lista(QWidget* parent, const QString& name, DataSource* list, const QString& key,
+                        const QString& shown, DataSource* source, const QString& field)
+{
+    auto* l = new DBLookupComboBox(parent);
+    l->setObjectName(name);
+    l->SetListSource(list);
+    l->SetKeyField(key);
+    l->SetListField(shown);
+    if (source) {
+        l->SetDataField(field);
+        l->SetDataSource(source);
+    }
+    return l;
+}

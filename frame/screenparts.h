@@ -1,0 +1,21 @@
+#pragma once
+#include <QLabel>
+#include <QString>
+#include <QToolButton>
+
+class DataSource;
+class DBLookupComboBox;
+
+// Building blocks every screen lays out with, so each screen only says what goes where.
+
+// A toolbar button with its caption only, named.
+QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& caption, int minWidth = 72);
+// A caption over its box (the caption's buddy), as one widget for a layout cell.
+QWidget* Rotulado(const QString& caption, QWidget* box);
+QWidget* Rotulado(QLabel* caption, QWidget* box);
+// A bold caption.
+QLabel* Rotulo(const QString& text, QWidget* parent);
+// A look-up list that shows `shown` of the list's rows and stands for their `key`; bound to a
+// field of a record when `source` is given.
+DBLookupComboBox* Lista(QWidget* parent, const QString& name, DataSource* list, const QString& key,
+                        const QString& shown, DataSource* source = nullptr, const QString& field = {});
