@@ -50,3 +50,15 @@ TEST(UserFormats, BrazilianDatesAndDigits)
     EXPECT_EQ(Yyyymmdd(d), QStringLiteral("20260307"));
     EXPECT_EQ(ParseShortDate(QStringLiteral("07/03/2026")), d);
 }
+
+// The suite runs under LANG=en_US.UTF-8 and again under LANG=C: the office's forms stay Brazilian.
+TEST(UserFormats, BrazilianWhateverTheMachinesLocale)
+{
+    EXPECT_EQ(FormatFloat(QStringLiteral(",0.00;-,0.00"), 1234.5), QStringLiteral("1.234,50"));
+    EXPECT_EQ(FormatFloat(QStringLiteral("##,##0.00"), 7.5), QStringLiteral("7,50"));
+    EXPECT_EQ(FormatDateTime(QDateTime(QDate(2026, 12, 1), QTime(14, 30, 0))), QStringLiteral("01/12/2026 14:30:00"));
+    EXPECT_EQ(ParseShortDate(QStringLiteral("01/12/2026")), QDate(2026, 12, 1));  // never month-first
+    UseBrazilianFormats();  // what the program does at start, for the controls that format themselves
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 1), QLocale::ShortFormat), QStringLiteral("01/12/2026"));
+}

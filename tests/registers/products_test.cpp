@@ -1,6 +1,8 @@
 // The product register on the register pattern (toolbar states, search, opening a row, exit guard),
 // its refusals and deletion, and the product search that hands its pick to the kit register.
+#include <QClipboard>
 #include <QLineEdit>
+#include <cstring>
 #include <QPointer>
 #include <functional>
 #include "core/userformats.h"
@@ -421,6 +423,67 @@ TEST_F(ProductSearch, AnUnknownCodeInTheKitScreenOpensTheSearchAndThePickFillsTh
     EXPECT_TRUE(k->edtQt->isEnabled() && k->edtPunit->isEnabled() && k->btnInserir->isEnabled());
     EXPECT_FALSE(k->edtSubTotal->isEnabled());
     delete k.data();
+}
+
+} // namespace
+
+namespace {
+
+// What a price box stores for what the user typed or pasted, and what it said meanwhile.
+TEST_F(ProductsScreen, APriceIsStoredAsTheOfficeMeansItWhateverWayItIsTyped)
+{
+    struct Case { const char* input; bool paste; const char* stored; int beeps; bool refused; };
+    const Case cases[] = {
+        {"12,50", false, "12.5", 0, false},     {"12.50", false, "12.5", 0, false},
+        {"7.5", false, "7.5", 0, false},        {",5", false, "0.5", 0, false},
+        {"1,2,3", false, "1.23", 1, false},     // the second comma cannot make a number
+        {"abc", false, "1.2", 3, false},        {"", false, "1.2", 0, false},  // empty: Salvar refuses
+        {"-3,5", false, "-3.5", 0, false},      {"1.234,56", true, "1234.56", 0, false},
+        {"12.50", true, "12.5", 0, false},      {"abc", true, "", 0, true},
+        {"1,2,3", true, "", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + (c.paste ? " pasted" : " typed"));
+        ArrangeCatalogue();
+        Open();
+        ui::ScriptedMessages msgs;
+        int beeps = 0;
+        const ui::BeepHandler previous = ui::SetBeepHandler([&] { ++beeps; });
+        OpenRow(QStringLiteral("CANETA AZUL"));
+        t->btnAlterar->click();
+        t->edtPrecoC->setFocus();
+        t->edtPrecoC->selectAll();
+        QTest::keyClick(t->edtPrecoC, Qt::Key_Backspace);
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.input));
+            QTest::keyClick(t->edtPrecoC, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(t->edtPrecoC, QString::fromUtf8(c.input));
+        }
+        QTest::keyClick(t->edtPrecoC, Qt::Key_Tab);  // leaving the box
+        QCoreApplication::processEvents();
+        ui::SetBeepHandler(previous);
+        EXPECT_EQ(beeps, c.beeps);
+        if (c.refused) {
+            ASSERT_EQ(msgs.Count(), 1);
+            EXPECT_EQ(msgs.Last().text, QStringLiteral("Valor inválido"));
+            EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+            EXPECT_EQ(QApplication::focusWidget(), t->edtPrecoC);  // kept in the box to correct it
+            t->btnCancelar->click();
+            EXPECT_EQ(testdb::Scalar(QStringLiteral("select precoCusto from produtos where id=10")).toDouble(), 1.2);
+            continue;
+        }
+        EXPECT_EQ(msgs.Count(), 0);
+        t->btnSalvar->click();
+        if (msgs.Count() > 0) {
+            EXPECT_EQ(msgs.Last().text, QStringLiteral("Preencha o PREÇO DE CUSTO do PRODUTO antes de Salvar!"));
+            t->btnCancelar->click();
+        }
+        EXPECT_EQ(msgs.Count(), QByteArray(c.input).isEmpty() || !strcmp(c.input, "abc") ? 1 : 0);
+        EXPECT_EQ(testdb::Scalar(QStringLiteral("select coalesce(cast(precoCusto as char), 'NULL') from produtos where id=10"))
+                      .toString(),
+                  QString::fromLatin1(c.stored));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <gtest/gtest.h>
+#include "core/userformats.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "tests/support/testdb.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    UseBrazilianFormats();  // as the program does at start
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<TDataModule1> module;
     if (qEnvironmentVariableIsSet("RETAGUARDA_DB_PORT") || qEnvironmentVariableIsSet("RETAGUARDA_DB_HOST")) {
