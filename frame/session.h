@@ -5,8 +5,3 @@
 extern QString USUARIO;  // the user's name
 extern QString CODUSUR;  // the user's id, as text
 extern QString Nivel;    // the user's level: "1" SUPER, "2" AUXILIAR, "5" VENDEDOR
-
-// Report separators and the current report line, kept with the base screen.
-extern QString traco;    // 96 "-"
-extern QString traco2;   // 96 "="
-extern int linha;

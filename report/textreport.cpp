@@ -1,7 +1,6 @@
 #include "report/textreport.h"
 #include <QDebug>
 #include "core/numberformat.h"
-#include "report/reportviewer.h"
 
 TextReport::TextReport(ReportSettings settings) : settings_(std::move(settings)), model_(settings_) {}
 
@@ -9,6 +8,7 @@ void TextReport::Abrir()
 {
     model_ = PageModel(settings_);
     aberto_ = true;
+    linha = settings_.firstBodyLine;
     StartPage();
 }
 
@@ -82,19 +82,19 @@ void TextReport::Novapagina()
     if (CheckOpen("Novapagina")) StartPage();
 }
 
-void TextReport::Avanca(int& linha, int passo)
+void TextReport::Avanca(int passo)
 {
     linha += passo;
     if (linha > settings_.linesPerPage) {
-        Novapagina();
         linha = settings_.firstBodyLine;
+        Novapagina();
     }
 }
 
-void TextReport::Fechar()
+const PageModel& TextReport::Fechar()
 {
-    if (!CheckOpen("Fechar")) return;
+    if (!CheckOpen("Fechar")) return model_;
     aberto_ = false;
     model_.ReplaceInTexts(kTotalPaginas, QString::number(model_.PageCount()));
-    ShowReport(model_);
+    return model_;
 }
