@@ -38,15 +38,15 @@ public:
     std::function<void(TextReport& sender, int pagina)> OnNewPage;
 
     void Abrir();
-    void Imp(int linha, int coluna, const QString& texto);
-    void ImpF(int linha, int coluna, const QString& texto, ModosFonte modos = {});
-    void ImpD(int linha, int coluna, const QString& texto, ModosFonte modos = {});
-    void ImpC(int linha, int coluna, const QString& texto, ModosFonte modos = {});
+    void Imp(int lin, int coluna, const QString& texto);
+    void ImpF(int lin, int coluna, const QString& texto, ModosFonte modos = {});
+    void ImpD(int lin, int coluna, const QString& texto, ModosFonte modos = {});
+    void ImpC(int lin, int coluna, const QString& texto, ModosFonte modos = {});
     // The value written with the mask and preceded by spaces up to the length of the mask's
     // first section, printed from the column.
-    void ImpVal(int linha, int coluna, const QString& mascara, double valor, ModosFonte modos = {});
-    void ImpVal(int linha, int coluna, const QString& mascara, Money valor, ModosFonte modos = {});
-    void LinhaH(int linha, int primeiraColuna, int ultimaColuna);
+    void ImpVal(int lin, int coluna, const QString& mascara, double valor, ModosFonte modos = {});
+    void ImpVal(int lin, int coluna, const QString& mascara, Money valor, ModosFonte modos = {});
+    void LinhaH(int lin, int primeiraColuna, int ultimaColuna);
     void Novapagina();
     // Finishes the report and returns its pages. Outside an open report it changes nothing and
     // returns the pages as they are (the last finished report, none before the first Abrir).
@@ -65,7 +65,7 @@ public:
     const PageModel& Model() const { return model_; }
 
 private:
-    void Place(int linha, int coluna, const QString& texto, ModosFonte modos, Alinhamento align);
+    void Place(int lin, int coluna, const QString& texto, ModosFonte modos, Alinhamento align);
     bool CheckOpen(const char* operation) const;
     void StartPage();
 
