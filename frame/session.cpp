@@ -3,7 +3,3 @@
 QString USUARIO;
 QString CODUSUR;
 QString Nivel;
-
-QString traco;
-QString traco2;
-int linha = 0;

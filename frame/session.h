@@ -12,8 +12,3 @@ struct Sessao {
     QString codusur;  // id
     QString nivel;
 };
-
-// Report separators and the current report line, kept with the base screen.
-extern QString traco;    // 96 "-"
-extern QString traco2;   // 96 "="
-extern int linha;

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <typeinfo>
 #include "frame/screenparts.h"
-#include "frame/session.h"
 #include "widgets/errorboundary.h"
 #include "widgets/calcedit.h"
 #include "widgets/dbedit.h"
@@ -39,12 +38,10 @@ bool IsPaintedEdit(const QWidget* w)
 TfrmModelo::TfrmModelo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    // FormCreate: hints, report separators, edit painting
+    // FormCreate: hints, edit painting
     QPalette tip = QToolTip::palette();
     tip.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
     QToolTip::setPalette(tip);
-    traco = QString(96, QLatin1Char('-'));
-    traco2 = QString(96, QLatin1Char('='));
 
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);

@@ -1,7 +1,6 @@
 #include "report/textreport.h"
 #include <QDebug>
 #include "core/numberformat.h"
-#include "report/reportviewer.h"
 
 TextReport::TextReport(ReportSettings settings) : settings_(std::move(settings)), model_(settings_) {}
 
@@ -9,6 +8,7 @@ void TextReport::Abrir()
 {
     model_ = PageModel(settings_);
     aberto_ = true;
+    linha = settings_.firstBodyLine;
     StartPage();
 }
 
@@ -24,10 +24,10 @@ bool TextReport::CheckOpen(const char* operation) const
     return aberto_;
 }
 
-void TextReport::Place(int linha, int coluna, const QString& texto, ModosFonte modos, Alinhamento align)
+void TextReport::Place(int lin, int coluna, const QString& texto, ModosFonte modos, Alinhamento align)
 {
     TextItem t;
-    t.line = linha;
+    t.line = lin;
     t.column = coluna;
     t.align = align;
     t.text = AplicaAcentuacao(texto, settings_.accents);
@@ -37,24 +37,24 @@ void TextReport::Place(int linha, int coluna, const QString& texto, ModosFonte m
     model_.LastPage().texts.append(t);
 }
 
-void TextReport::Imp(int linha, int coluna, const QString& texto)
+void TextReport::Imp(int lin, int coluna, const QString& texto)
 {
-    ImpF(linha, coluna, texto, {});
+    ImpF(lin, coluna, texto, {});
 }
 
-void TextReport::ImpF(int linha, int coluna, const QString& texto, ModosFonte modos)
+void TextReport::ImpF(int lin, int coluna, const QString& texto, ModosFonte modos)
 {
-    if (CheckOpen("ImpF")) Place(linha, coluna, texto, modos, Alinhamento::Esquerda);
+    if (CheckOpen("ImpF")) Place(lin, coluna, texto, modos, Alinhamento::Esquerda);
 }
 
-void TextReport::ImpD(int linha, int coluna, const QString& texto, ModosFonte modos)
+void TextReport::ImpD(int lin, int coluna, const QString& texto, ModosFonte modos)
 {
-    if (CheckOpen("ImpD")) Place(linha, coluna, texto, modos, Alinhamento::Direita);
+    if (CheckOpen("ImpD")) Place(lin, coluna, texto, modos, Alinhamento::Direita);
 }
 
-void TextReport::ImpC(int linha, int coluna, const QString& texto, ModosFonte modos)
+void TextReport::ImpC(int lin, int coluna, const QString& texto, ModosFonte modos)
 {
-    if (CheckOpen("ImpC")) Place(linha, coluna, texto, modos, Alinhamento::Centro);
+    if (CheckOpen("ImpC")) Place(lin, coluna, texto, modos, Alinhamento::Centro);
 }
 
 QString ValorMascarado(const QString& mascara, const QString& formatado)
@@ -62,19 +62,19 @@ QString ValorMascarado(const QString& mascara, const QString& formatado)
     return PadLeft(formatado, int(mascara.section(QLatin1Char(';'), 0, 0).size()));
 }
 
-void TextReport::ImpVal(int linha, int coluna, const QString& mascara, double valor, ModosFonte modos)
+void TextReport::ImpVal(int lin, int coluna, const QString& mascara, double valor, ModosFonte modos)
 {
-    ImpF(linha, coluna, ValorMascarado(mascara, FormatFloat(mascara, valor)), modos);
+    ImpF(lin, coluna, ValorMascarado(mascara, FormatFloat(mascara, valor)), modos);
 }
 
-void TextReport::ImpVal(int linha, int coluna, const QString& mascara, Money valor, ModosFonte modos)
+void TextReport::ImpVal(int lin, int coluna, const QString& mascara, Money valor, ModosFonte modos)
 {
-    ImpF(linha, coluna, ValorMascarado(mascara, FormatMoney(mascara, valor)), modos);
+    ImpF(lin, coluna, ValorMascarado(mascara, FormatMoney(mascara, valor)), modos);
 }
 
-void TextReport::LinhaH(int linha, int primeiraColuna, int ultimaColuna)
+void TextReport::LinhaH(int lin, int primeiraColuna, int ultimaColuna)
 {
-    if (CheckOpen("LinhaH")) model_.LastPage().rules.append({linha, primeiraColuna, ultimaColuna});
+    if (CheckOpen("LinhaH")) model_.LastPage().rules.append({lin, primeiraColuna, ultimaColuna});
 }
 
 void TextReport::Novapagina()
@@ -82,19 +82,19 @@ void TextReport::Novapagina()
     if (CheckOpen("Novapagina")) StartPage();
 }
 
-void TextReport::Avanca(int& linha, int passo)
+void TextReport::Avanca(int passo)
 {
     linha += passo;
     if (linha > settings_.linesPerPage) {
-        Novapagina();
         linha = settings_.firstBodyLine;
+        Novapagina();
     }
 }
 
-void TextReport::Fechar()
+const PageModel& TextReport::Fechar()
 {
-    if (!CheckOpen("Fechar")) return;
+    if (!CheckOpen("Fechar")) return model_;
     aberto_ = false;
     model_.ReplaceInTexts(kTotalPaginas, QString::number(model_.PageCount()));
-    ShowReport(model_);
+    return model_;
 }

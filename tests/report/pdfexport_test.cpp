@@ -51,16 +51,15 @@ TEST(PdfExport, FullWidthLinesFitThePageAtTheirPitch)
 {
     struct Case { int columns; int cpi; };
     for (const Case c : {Case{136, 20}, Case{96, 12}}) {
-        CapturedReports captured;
         TextReport r({.columns = c.columns, .cpi = c.cpi});
         r.Abrir();
         r.Imp(1, 1, QString(c.columns, QLatin1Char('X')));
         r.ImpD(88, c.columns, QStringLiteral("FIM"), Fonte::B17);
         r.ImpD(50, c.columns, QString(80, QLatin1Char('Y')), Fonte::C17);
-        r.Fechar();
+        const PageModel& m = r.Fechar();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("largura.pdf"));
-        ASSERT_TRUE(SalvarPdf(captured.shown.at(0), path));
+        ASSERT_TRUE(SalvarPdf(m, path));
 
         const PdfBoxes boxes = PdfWordBoxes(path);
         ASSERT_EQ(boxes.words.size(), 3) << c.columns;

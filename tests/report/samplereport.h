@@ -1,21 +1,6 @@
 #pragma once
 #include "core/numberformat.h"
-#include "report/reportviewer.h"
 #include "report/textreport.h"
-
-// Keeps the reports finished while it lives instead of showing them.
-class CapturedReports {
-public:
-    CapturedReports()
-    {
-        previous_ = SetReportViewer([this](const PageModel& m) { shown.append(m); });
-    }
-    ~CapturedReports() { SetReportViewer(previous_); }
-    QList<PageModel> shown;
-
-private:
-    ReportViewer previous_;
-};
 
 // The header of the wide reports: title and seller centred, page, date and user at the right edge.
 inline void SampleHeader(TextReport& r, int pagina)
@@ -32,39 +17,36 @@ inline void SampleHeader(TextReport& r, int pagina)
 // A card listing of three pages, in the layout of the wide sale-card report.
 inline PageModel SampleReport(Acentuacao accents = Acentuacao::Transliterar)
 {
-    CapturedReports captured;
     TextReport r({.title = QStringLiteral("Relação de Fichas"), .columns = 136, .cpi = 20, .accents = accents});
     r.OnNewPage = SampleHeader;
     r.Abrir();
-    int linha = 5;
     for (int card = 1; card <= 18; ++card) {
-        r.ImpF(linha, 1, QStringLiteral("REGISTRO: %1").arg(1000 + card), Fonte::C17);
-        r.Avanca(linha);
-        r.ImpF(linha, 1, QStringLiteral("FICHA...: %1").arg(card, 2, 10, QLatin1Char('0')), Fonte::C17);
-        r.Avanca(linha);
-        r.ImpF(linha, 1, QStringLiteral("CLIENTE.: PRESTAÇÃO DE SERVIÇOS ÁGUA %1").arg(card), Fonte::C17);
-        r.Avanca(linha, 2);
-        r.ImpF(linha, 1, QStringLiteral("CÓDIGO"), Fonte::C17);
-        r.ImpF(linha, 20, QStringLiteral("PRODUTO"), Fonte::C17);
-        r.ImpD(linha, 96, QStringLiteral("PREÇO"), Fonte::C17);
-        r.ImpD(linha, 116, QStringLiteral("QTDE."), Fonte::C17);
-        r.ImpD(linha, 136, QStringLiteral("SUB-TOTAL"), Fonte::C17);
-        r.Avanca(linha);
+        r.ImpF(r.linha, 1, QStringLiteral("REGISTRO: %1").arg(1000 + card), Fonte::C17);
+        r.Avanca();
+        r.ImpF(r.linha, 1, QStringLiteral("FICHA...: %1").arg(card, 2, 10, QLatin1Char('0')), Fonte::C17);
+        r.Avanca();
+        r.ImpF(r.linha, 1, QStringLiteral("CLIENTE.: PRESTAÇÃO DE SERVIÇOS ÁGUA %1").arg(card), Fonte::C17);
+        r.Avanca(2);
+        r.ImpF(r.linha, 1, QStringLiteral("CÓDIGO"), Fonte::C17);
+        r.ImpF(r.linha, 20, QStringLiteral("PRODUTO"), Fonte::C17);
+        r.ImpD(r.linha, 96, QStringLiteral("PREÇO"), Fonte::C17);
+        r.ImpD(r.linha, 116, QStringLiteral("QTDE."), Fonte::C17);
+        r.ImpD(r.linha, 136, QStringLiteral("SUB-TOTAL"), Fonte::C17);
+        r.Avanca();
         double total = 0;
         for (int item = 1; item <= 5; ++item) {
             const double price = 12.5 * item + card, qty = item;
-            r.ImpF(linha, 1, QString::number(item * 7), Fonte::C17);
-            r.ImpF(linha, 20, QStringLiteral("PRODUTO NÚMERO %1").arg(item), Fonte::C17);
-            r.ImpD(linha, 96, FormatFloat(QStringLiteral("##,##0.00"), price), Fonte::C17);
-            r.ImpD(linha, 116, FormatFloat(QStringLiteral("00"), qty), Fonte::C17);
-            r.ImpD(linha, 136, FormatFloat(QStringLiteral("##,##0.00"), price * qty), Fonte::C17);
+            r.ImpF(r.linha, 1, QString::number(item * 7), Fonte::C17);
+            r.ImpF(r.linha, 20, QStringLiteral("PRODUTO NÚMERO %1").arg(item), Fonte::C17);
+            r.ImpD(r.linha, 96, FormatFloat(QStringLiteral("##,##0.00"), price), Fonte::C17);
+            r.ImpD(r.linha, 116, FormatFloat(QStringLiteral("00"), qty), Fonte::C17);
+            r.ImpD(r.linha, 136, FormatFloat(QStringLiteral("##,##0.00"), price * qty), Fonte::C17);
             total += price * qty;
-            r.Avanca(linha);
+            r.Avanca();
         }
-        r.ImpD(linha, 136, QStringLiteral("TOTAL: ") + FormatFloat(QStringLiteral("##,##0.00"), total), Fonte::B17);
-        r.Avanca(linha);
+        r.ImpD(r.linha, 136, QStringLiteral("TOTAL: ") + FormatFloat(QStringLiteral("##,##0.00"), total), Fonte::B17);
+        r.Avanca();
     }
-    r.LinhaH(linha, 0, 136);
-    r.Fechar();
-    return captured.shown.value(0);
+    r.LinhaH(r.linha, 0, 136);
+    return r.Fechar();
 }

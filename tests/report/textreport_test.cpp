@@ -12,12 +12,10 @@ ReportSettings Narrow()
 // The single text of a one-line report made by `place`.
 TextItem PlacedAlone(const std::function<void(TextReport&)>& place)
 {
-    CapturedReports captured;
     TextReport r(Narrow());
     r.Abrir();
     place(r);
-    r.Fechar();
-    const PageModel& m = captured.shown.at(0);
+    const PageModel& m = r.Fechar();
     EXPECT_EQ(m.Page(1).texts.size(), 1);
     return m.Page(1).texts.value(0);
 }
@@ -97,25 +95,23 @@ TEST(TextReport, ImpValPadsToTheMasksLength)
 
 TEST(TextReport, DrawsHorizontalRules)
 {
-    CapturedReports captured;
     TextReport r({.columns = 136, .cpi = 20});
     r.Abrir();
     r.LinhaH(4, 0, 136);
     r.LinhaH(9, 10, 20);
-    r.Fechar();
-    const QList<RuleItem>& rules = captured.shown.at(0).Page(1).rules;
+    const PageModel& m = r.Fechar();
+    const QList<RuleItem>& rules = m.Page(1).rules;
     ASSERT_EQ(rules.size(), 2);
     EXPECT_EQ(rules[0].line, 4);
     EXPECT_EQ(rules[0].Left(), 0);      // column 0 is the page's left edge
     EXPECT_EQ(rules[0].Right(), 136);
     EXPECT_EQ(rules[1].Left(), 9);      // from the left edge of column 10 ...
     EXPECT_EQ(rules[1].Right(), 20);    // ... to the right edge of column 20
-    EXPECT_TRUE(captured.shown.at(0).Page(1).texts.isEmpty());
+    EXPECT_TRUE(m.Page(1).texts.isEmpty());
 }
 
 TEST(TextReport, NewPagesGetAFreshHeaderWithTheirNumber)
 {
-    CapturedReports captured;
     TextReport r({.columns = 136, .cpi = 20});
     QList<int> headers;
     r.OnNewPage = [&](TextReport& sender, int pagina) {
@@ -130,8 +126,7 @@ TEST(TextReport, NewPagesGetAFreshHeaderWithTheirNumber)
     EXPECT_EQ(headers, (QList<int>{1, 2}));
     EXPECT_EQ(r.Pagina(), 2);
     r.Imp(5, 1, "SEGUNDA");
-    r.Fechar();
-    const PageModel& m = captured.shown.at(0);
+    const PageModel& m = r.Fechar();
     ASSERT_EQ(m.PageCount(), 2);
     for (int p = 1; p <= 2; ++p) {
         EXPECT_EQ(m.LineText(p, 1), QStringLiteral("RELAÇÃO DE PRODUTOS PÁGINA %1 de 2").arg(p));
@@ -153,14 +148,14 @@ TEST(TextReport, AdvancingPastTheLastLineStartsANewPage)
         {5, 86, 2, 88, 1},
     };
     for (const Case& c : cases) {
-        CapturedReports captured;
         TextReport r({.columns = 96, .cpi = 12, .firstBodyLine = c.firstBody});
         int headers = 0;
         r.OnNewPage = [&](TextReport&, int) { ++headers; };
         r.Abrir();
-        int linha = c.from;
-        r.Avanca(linha, c.step);
-        EXPECT_EQ(linha, c.line) << c.from << "+" << c.step;
+        EXPECT_EQ(r.linha, c.firstBody);
+        r.linha = c.from;
+        r.Avanca(c.step);
+        EXPECT_EQ(r.linha, c.line) << c.from << "+" << c.step;
         EXPECT_EQ(r.Pagina(), c.pages) << c.from << "+" << c.step;
         EXPECT_EQ(headers, c.pages);
         r.Fechar();
@@ -197,13 +192,11 @@ TEST(TextReport, AccentsTransliteratedOrStripped)
         const QString in = QString::fromUtf8(c.in);
         EXPECT_EQ(SemAcentos(in), QString::fromUtf8(c.stripped)) << c.in;
         for (Acentuacao mode : {Acentuacao::Transliterar, Acentuacao::SemAcento}) {
-            CapturedReports captured;
             TextReport r(Narrow());
             r.SetAcentuacao(mode);
             r.Abrir();
             r.ImpD(5, 96, in, Fonte::B17);
-            r.Fechar();
-            const TextItem t = captured.shown.at(0).Page(1).texts.at(0);
+            const TextItem t = r.Fechar().Page(1).texts.at(0);
             EXPECT_EQ(t.text, mode == Acentuacao::SemAcento ? QString::fromUtf8(c.stripped) : in) << c.in;
             EXPECT_NEAR(t.Right(), 96, 1e-9);
         }
@@ -214,23 +207,25 @@ TEST(TextReport, AccentsTransliteratedOrStripped)
 
 TEST(TextReport, OperationsOutsideAnOpenReportAreIgnored)
 {
-    CapturedReports captured;
     TextReport r(Narrow());
     r.Imp(5, 1, "ANTES");
-    r.Fechar();
-    EXPECT_TRUE(captured.shown.isEmpty());
+    EXPECT_EQ(r.Fechar().PageCount(), 0);   // never opened: nothing to show
 
     r.Abrir();
     r.Imp(5, 1, "PRIMEIRO");
-    r.Fechar();
+    const PageModel first = r.Fechar();
     r.Imp(6, 1, "DEPOIS");
     r.Novapagina();
-    r.Abrir();            // a second run starts again from page 1
-    r.Imp(5, 1, "SEGUNDO");
-    r.Fechar();
-    ASSERT_EQ(captured.shown.size(), 2);
-    EXPECT_EQ(captured.shown[0].PageCount(), 1);
-    EXPECT_EQ(captured.shown[0].LastLine(1), 5);
-    EXPECT_EQ(captured.shown[1].PageCount(), 1);
-    EXPECT_EQ(captured.shown[1].LineText(1, 5), QStringLiteral("SEGUNDO"));
+    EXPECT_EQ(r.Fechar().LastLine(1), 5);   // the finished report is left as it was
+    EXPECT_EQ(r.Pagina(), 1);
+    r.linha = 40;
+    r.Abrir();            // a second run starts again from page 1, on the first body line
+    EXPECT_EQ(r.linha, 5);
+    r.Imp(r.linha, 1, "SEGUNDO");
+    const PageModel second = r.Fechar();
+    EXPECT_EQ(first.PageCount(), 1);
+    EXPECT_EQ(first.LastLine(1), 5);
+    EXPECT_EQ(first.LineText(1, 5), QStringLiteral("PRIMEIRO"));
+    EXPECT_EQ(second.PageCount(), 1);
+    EXPECT_EQ(second.LineText(1, 5), QStringLiteral("SEGUNDO"));
 }

@@ -7,7 +7,6 @@ namespace {
 // Two pages: "ÁGUA" once on page 1, twice in one text on page 2, and once more below it.
 PageModel TwoPages()
 {
-    CapturedReports captured;
     TextReport r({.columns = 96, .cpi = 12});
     r.Abrir();
     r.Imp(9, 1, "SEM NADA");
@@ -16,8 +15,7 @@ PageModel TwoPages()
     r.Imp(5, 50, "ÁGUA E ÁGUA");
     r.Imp(5, 1, "COMEÇO");             // left of the previous text on the same line
     r.Imp(6, 1, "Agua");
-    r.Fechar();
-    return captured.shown.at(0);
+    return r.Fechar();
 }
 
 QString Found(const PageModel& m, const SearchHit& h)

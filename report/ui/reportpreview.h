@@ -67,5 +67,9 @@ private:
     QWidget* toolbar_ = nullptr;
 };
 
-// Shows the report in the preview window, modal over the active window.
-void ShowReportPreview(const PageModel& model);
+// Shows a finished report in the preview window, modal over the active window (through the modal
+// seam, so tests drive the preview as they drive any screen). A report without pages shows nothing.
+//
+//     RDprint1.Fechar();
+//     ShowReport(RDprint1.Model());
+void ShowReport(const PageModel& model);

@@ -1,4 +1,4 @@
-#include "report/reportpreview.h"
+#include "report/ui/reportpreview.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,9 +15,10 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include "report/pageview.h"
 #include "report/pdfexport.h"
-#include "report/reportprint.h"
+#include "report/ui/pageview.h"
+#include "report/ui/reportprint.h"
+#include "widgets/seams.h"
 
 namespace {
 
@@ -277,12 +278,13 @@ void ReportPreview::SavePdf()
         lblStatus_->setText(QStringLiteral("Não foi possível salvar o PDF: %1").arg(error));
 }
 
-void ShowReportPreview(const PageModel& model)
+void ShowReport(const PageModel& model)
 {
+    if (model.PageCount() == 0) return;
     ReportPreview preview(model, QApplication::activeWindow());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
         preview.resize(std::min(room.width(), 1100), room.height() * 9 / 10);
     }
-    preview.exec();
+    ui::ShowModal(&preview);
 }

@@ -7,10 +7,11 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include "report/pageview.h"
-#include "report/reportpreview.h"
+#include "report/ui/pageview.h"
+#include "report/ui/reportpreview.h"
 #include "tests/report/pdftools.h"
 #include "tests/report/samplereport.h"
+#include "widgets/scriptedui.h"
 
 namespace {
 
@@ -169,4 +170,26 @@ TEST_F(ReportPreviewTest, PrintsTheChosenPages)
     Click(*preview, "btnImprimir");
     EXPECT_TRUE(asked);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST(ShowReport, OpensTheFinishedReportInTheModalPreview)
+{
+    ui::ScriptedModal modal;
+    int pages = 0;
+    QString firstLine;
+    modal.Drive([&](QDialog* d) {
+        auto* preview = qobject_cast<ReportPreview*>(d);
+        ASSERT_NE(preview, nullptr);
+        pages = preview->Model().PageCount();
+        firstLine = preview->Model().LineText(1, 1);
+        EXPECT_EQ(preview->CurrentPage(), 1);
+        Click(*preview, "btnFechar");
+    });
+    ShowReport(SampleReport());
+    EXPECT_EQ(modal.Opened(), std::vector<QString>{QStringLiteral("frmPreview")});
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(firstLine, QStringLiteral("RELAÇÃO DE PRODUTOS PÁGINA 1 de 3"));
+
+    ShowReport(TextReport().Fechar());   // a report never opened has nothing to show
+    EXPECT_EQ(modal.Count(), 1);
 }

@@ -1,4 +1,4 @@
-#include "report/pageview.h"
+#include "report/ui/pageview.h"
 #include <QPainter>
 #include <cmath>
 #include "report/pagepainter.h"

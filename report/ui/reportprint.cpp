@@ -1,4 +1,4 @@
-#include "report/reportprint.h"
+#include "report/ui/reportprint.h"
 #include <QPainter>
 #include <QPrinter>
 #include "report/pagepainter.h"
