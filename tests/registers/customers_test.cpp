@@ -9,6 +9,7 @@
 #include "core/userformats.h"
 #include "registers/tfrmcadcliente.h"
 #include "registers/tfrmfichas.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdb.h"
 #include "widgets/scriptedui.h"
 
@@ -121,12 +122,6 @@ QStringList GridColumn(DBGrid* grid, int column)
     QStringList cells;
     for (int r = 0; r < grid->model()->rowCount(); ++r) cells << grid->CellText(r, column);
     return cells;
-}
-
-void Grab(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("RETAGUARDA_GRAB_DIR");
-    if (!dir.isEmpty()) w->grab().save(QDir(dir).filePath(name));
 }
 
 class Customers : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include "registers/tfrmmanutencaocadastro.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdb.h"
 #include "widgets/scriptedui.h"
 
@@ -49,11 +50,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(t));
     }
     void TearDown() override { delete t.data(); }
-    void Grab(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("RETAGUARDA_GRAB_DIR");
-        if (!dir.isEmpty()) t->grab().save(QDir(dir).filePath(name));
-    }
     QPointer<TfrmManutencaoCadastro> t;
 };
 
@@ -86,7 +82,7 @@ TEST_F(MaintenanceScreen, CustomersAreRewrittenWithoutAccentsInUpperCase)
     }
     EXPECT_EQ(t->Gauge1->value(), t->Gauge1->maximum());
     EXPECT_EQ(t->Label1->text(), QStringLiteral("3 de 3"));
-    Grab(QStringLiteral("manutencao.png"));
+    Grab(t, QStringLiteral("manutencao.png"));
 }
 
 TEST_F(MaintenanceScreen, ANullComplementIsWrittenAsEmptyText)

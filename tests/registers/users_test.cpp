@@ -8,6 +8,7 @@
 #include <QTest>
 #include "frame/session.h"
 #include "registers/tfrmcadusuario.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdb.h"
 #include "widgets/scriptedui.h"
 
@@ -70,11 +71,6 @@ protected:
         box->selectAll();
         QTest::keyClicks(box, text);
     }
-    void Grab(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("RETAGUARDA_GRAB_DIR");
-        if (!dir.isEmpty()) t->grab().save(QDir(dir).filePath(name));
-    }
 
     QPointer<TfrmCadUsuario> t;
 };
@@ -108,7 +104,7 @@ TEST_F(UsersScreen, TheListNamesTheActiveState)
     EXPECT_EQ(t->DBGrid1->CellText(RowOf(QStringLiteral("ANA PAULA")), 4), QStringLiteral("ATIVADO"));
     EXPECT_EQ(t->DBGrid1->CellText(RowOf(QStringLiteral("SUSANA LIMA")), 4), QStringLiteral("DESATIVO"));
     EXPECT_EQ(t->PageControl1->currentWidget(), t->TabListagem);
-    Grab(QStringLiteral("usuarios-lista.png"));
+    Grab(t, QStringLiteral("usuarios-lista.png"));
 }
 
 TEST_F(UsersScreen, ANewUserIsAnActiveSellerStoredInUpperCase)
@@ -124,7 +120,7 @@ TEST_F(UsersScreen, ANewUserIsAnActiveSellerStoredInUpperCase)
     Type(t->edtLogin, QStringLiteral("joao"));
     Type(t->edtSenha, QStringLiteral("segredo1"));
     Type(t->edtLoja, QStringLiteral("matriz"));
-    Grab(QStringLiteral("usuarios-cadastro.png"));
+    Grab(t, QStringLiteral("usuarios-cadastro.png"));
     t->btnSalvar->click();
     EXPECT_EQ(msgs.Count(), 0);
     const QVariant id = testdb::Scalar(QStringLiteral("select id from usuarios where nome = 'JOAO DA SILVA'"));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include "core/userformats.h"
 #include "registers/tfrmcadveiculo.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdb.h"
 #include "widgets/scriptedui.h"
 
@@ -79,11 +80,6 @@ protected:
             s += w->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     }
-    void Grab(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("RETAGUARDA_GRAB_DIR");
-        if (!dir.isEmpty()) t->grab().save(QDir(dir).filePath(name));
-    }
 
     QPointer<TfrmCadVeiculo> t;
 };
@@ -109,7 +105,7 @@ TEST_F(VehiclesScreen, EditarLoadsTheRowTheListShows)
     DoubleClick(QStringLiteral("MOTO"));
     t->btnAlterar->click();
     EXPECT_EQ(t->DBText1->text(), QStringLiteral("40"));
-    Grab(QStringLiteral("veiculos-cadastro.png"));
+    Grab(t, QStringLiteral("veiculos-cadastro.png"));
 }
 
 TEST_F(VehiclesScreen, EditarWithoutARowDoesNothing)
@@ -153,7 +149,7 @@ TEST_F(VehiclesScreen, SearchMatchesAnyPartOfDescriptionOrPlate)
         EXPECT_EQ(got, want);
     }
     Search(true, QStringLiteral("12"));
-    Grab(QStringLiteral("veiculos-lista.png"));
+    Grab(t, QStringLiteral("veiculos-lista.png"));
 }
 
 TEST_F(VehiclesScreen, ANewVehicleIsActiveWithZeroDescriptionAndYear)
