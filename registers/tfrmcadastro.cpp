@@ -194,6 +194,7 @@ void TfrmCadastro::btnExcluirClick()
     if (ui::MsgBox(QStringLiteral("Atenção"), PerguntaExcluir(), ui::MsgIcon::Question, ui::MsgButtons::YesNo, this) !=
         ui::MsgAnswer::Yes)
         return;
+    AntesExcluir();
     record_->Delete();
     AposExcluir();
 }
@@ -201,6 +202,7 @@ void TfrmCadastro::btnExcluirClick()
 void TfrmCadastro::AposExcluir()
 {
     record_->Close();
+    btnPesquisarClick();  // the row deleted leaves the list
     MostraListagem();
     BarraSemRegistro();
 }

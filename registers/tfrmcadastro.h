@@ -74,7 +74,9 @@ protected:
     // After the post: by default the record set is closed.
     virtual void AposSalvar() { record_->Close(); }
     virtual QString PerguntaExcluir() const { return QStringLiteral("Deseja excluir este registro?"); }
-    // After the record set deleted its row: by default closed, list page shown.
+    // Once Excluir is confirmed, before the row goes: what goes with it.
+    virtual void AntesExcluir() {}
+    // After the record set deleted its row: by default closed, the list read again and shown.
     virtual void AposExcluir();
 
     // Helpers -----------------------------------------------------------------------------------
