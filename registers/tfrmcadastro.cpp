@@ -92,6 +92,12 @@ void TfrmCadastro::SetRecordSet(Query* query, DataSource* source)
     });
 }
 
+void TfrmCadastro::PrimeiraCaixa()
+{
+    for (QWidget* box : dataBoxes_)
+        if (box->isEnabled() && box->isVisibleTo(this)) { box->setFocus(); return; }
+}
+
 void TfrmCadastro::AddDataBox(QWidget* box)
 {
     dataBoxes_ << box;
@@ -102,6 +108,7 @@ void TfrmCadastro::Iniciar()
 {
     btnPesquisar->setVisible(botaoPesquisar);
     btnExcluir->setVisible(botaoExcluir);
+    MaskEdit1->setFocus();  // the hands start in the search box
     ui::Guard(this, [this] { btnPesquisarClick(); });
     MostraListagem();
 }
@@ -163,6 +170,7 @@ void TfrmCadastro::btnNovoClick()
     if (!record_->Active()) record_->Open();
     record_->Append();
     Padroes();
+    PrimeiraCaixa();
 }
 
 void TfrmCadastro::btnAlterarClick()
@@ -172,6 +180,7 @@ void TfrmCadastro::btnAlterarClick()
     MostraCadastro();
     AbrirListas();
     record_->Edit();
+    PrimeiraCaixa();
 }
 
 void TfrmCadastro::btnSalvarClick()

@@ -54,6 +54,8 @@ protected:
     void SetRecordSet(Query* query, DataSource* source);
     // A box of the record page that the toolbar rule enables only while inserting or editing.
     void AddDataBox(QWidget* box);
+    // Novo and Editar put the focus in the first box of the record that takes it.
+    void PrimeiraCaixa();
     // The list statement: select line, neutral where line, filters, search on nome, order line.
     QString listSelect, listWhere = QStringLiteral("where (1=1)"), listOrder;
     // The record set's statement for one row: its select line; the row's id is written after it.
