@@ -116,7 +116,7 @@ void TfrmModelo::keyPressEvent(QKeyEvent* e)
 
 QToolButton* TfrmModelo::BotaoSair(QWidget* parent)
 {
-    btnSair = BotaoTexto(parent, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
+    btnSair = BotaoFigura(parent, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), QStringLiteral("sair"), 96);
     btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
     ui::OnClick(btnSair, this, [this] { btnSairClick(); });
     return btnSair;

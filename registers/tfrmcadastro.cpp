@@ -6,9 +6,9 @@
 #include "widgets/seams.h"
 
 namespace {
-QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption)
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& figura)
 {
-    return BotaoTexto(parent, name, caption);
+    return BotaoFigura(parent, name, caption, figura, 84);
 }
 } // namespace
 
@@ -20,11 +20,11 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(4, 4, 4, 4);
     bar->setSpacing(2);
-    btnNovo = toolButton(Panel1, QStringLiteral("btnNovo"), QStringLiteral("Novo"));
-    btnAlterar = toolButton(Panel1, QStringLiteral("btnAlterar"), QStringLiteral("Editar"));
-    btnSalvar = toolButton(Panel1, QStringLiteral("btnSalvar"), QStringLiteral("Salvar"));
-    btnCancelar = toolButton(Panel1, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
-    btnExcluir = toolButton(Panel1, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"));
+    btnNovo = toolButton(Panel1, QStringLiteral("btnNovo"), QStringLiteral("Novo"), QStringLiteral("novo"));
+    btnAlterar = toolButton(Panel1, QStringLiteral("btnAlterar"), QStringLiteral("Editar"), QStringLiteral("editar"));
+    btnSalvar = toolButton(Panel1, QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), QStringLiteral("salvar"));
+    btnCancelar = toolButton(Panel1, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("cancelar"));
+    btnExcluir = toolButton(Panel1, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), QStringLiteral("excluir"));
     BotaoSair(Panel1);
     for (QToolButton* b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir}) bar->addWidget(b);
     bar->addStretch();
@@ -49,7 +49,7 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     pnlPesquisa->setObjectName(QStringLiteral("pnlPesquisa"));
     auto* pesquisa = new QHBoxLayout(pnlPesquisa);
     pesquisa->setContentsMargins(2, 2, 2, 2);
-    btnPesquisar = toolButton(pnlPesquisa, QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
+    btnPesquisar = toolButton(pnlPesquisa, QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("pesquisar"));
     lblPesquisa = new QLabel(QStringLiteral("PESQUISA"), pnlPesquisa);
     lblPesquisa->setObjectName(QStringLiteral("lblPesquisa"));
     MaskEdit1 = new MaskEdit(pnlPesquisa);
