@@ -118,7 +118,7 @@ void Acerto::Vendas()
     qryPedidos.SQL.Clear();
     LinhasDasFichas(qryPedidos.SQL, rota);
     qryPedidos.SQL.Add(QStringLiteral("group by estoqueficha.idPedido"));
-    qryPedidos.SQL.Add(QStringLiteral("order by cast(pedidocliente.ficha as UNSIGNED)"));
+    qryPedidos.SQL.Add(QStringLiteral("order by cast(pedidocliente.ficha as UNSIGNED), pedidocliente.id"));
     fichasDaRota_ = LerValoresDasFichas(connection_, rota);
     qryPedidos.Open();
 

@@ -41,7 +41,7 @@ void LinhasDaCobranca(SqlText& sql, char repasse)
     sql.Add(QStringLiteral("and prestacaoconta.idRotaCobranca=:id"));
     sql.Add(QStringLiteral("and prestacaoconta.repasse='%1'").arg(QLatin1Char(repasse)));
     sql.Add(QStringLiteral("group by prestacaoconta.id"));
-    sql.Add(repasse == 'N' ? QStringLiteral("order by  2;") : QStringLiteral("order by 2;"));
+    sql.Add(QStringLiteral("order by 2, prestacaoconta.id;"));
 }
 
 } // namespace
@@ -68,7 +68,7 @@ void Acerto::PreparaCobrancas()
     qryAvista.SQL.Add(QStringLiteral("and pedidocliente.idCliente= clientes.id"));
     qryAvista.SQL.Add(QStringLiteral("and prestacaoconta.idRotaCobranca=:id"));
     qryAvista.SQL.Add(QStringLiteral("and prestacaoconta.repasse='A'"));
-    qryAvista.SQL.Add(QStringLiteral("order by clientes.nome;"));
+    qryAvista.SQL.Add(QStringLiteral("order by clientes.nome, prestacaoconta.id;"));
 
     qryNaoCobradas.SQL.Add(QStringLiteral("select "));
     qryNaoCobradas.SQL.Add(QStringLiteral("pedidocliente.id"));
@@ -87,7 +87,7 @@ void Acerto::PreparaCobrancas()
     qryNaoCobradas.SQL.Add(QStringLiteral("and pedidocliente.id not in (select  distinct(idPedido) FROM prestacaoconta"));
     qryNaoCobradas.SQL.Add(QStringLiteral("where  prestacaoconta.idRotaCobranca=:idRotaCobranca)"));
     qryNaoCobradas.SQL.Add(QStringLiteral("group by pedidocliente.id"));
-    qryNaoCobradas.SQL.Add(QStringLiteral("order by 2"));
+    qryNaoCobradas.SQL.Add(QStringLiteral("order by 2, pedidocliente.id"));
 }
 
 void Acerto::ResumoDasFormas()

@@ -32,7 +32,7 @@ void Acerto::PreparaDespesas()
     qryDespesas.SQL.Add(QStringLiteral("END Detalha"));
     qryDespesas.SQL.Add(QStringLiteral("from despesas"));
     qryDespesas.SQL.Add(QStringLiteral(" where idRota=:idRota"));
-    qryDespesas.SQL.Add(QStringLiteral("order by dtPagamento;"));
+    qryDespesas.SQL.Add(QStringLiteral("order by dtPagamento, id;"));
 }
 
 void Acerto::ResumoDasDespesas()

@@ -24,7 +24,7 @@ void LinhasDoDia(SqlText& sql, char repasse)
     sql.Add(QStringLiteral("and prestacaoconta.idRotaCobranca=:id"));
     sql.Add(QStringLiteral("and prestacaoconta.data=:iData"));
     sql.Add(QStringLiteral("and prestacaoconta.repasse='%1'").arg(QLatin1Char(repasse)));
-    sql.Add(QStringLiteral("order by clientes.nome;"));
+    sql.Add(QStringLiteral("order by clientes.nome, prestacaoconta.id;"));
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void Acerto::CarregaDia(const QDate& dia)
     LinhasDasFichas(qryPed.SQL, rota);
     qryPed.SQL.Add(QStringLiteral("and pedidocliente.emissao=") + dia.toString(QStringLiteral("yyyyMMdd")));
     qryPed.SQL.Add(QStringLiteral("group by estoqueficha.idPedido"));
-    qryPed.SQL.Add(QStringLiteral("order by cast(pedidocliente.ficha as UNSIGNED)"));
+    qryPed.SQL.Add(QStringLiteral("order by cast(pedidocliente.ficha as UNSIGNED), pedidocliente.id"));
     fichasDoDia_ = LerValoresDasFichas(connection_, rota, dia);
     qryPed.Open();
 

@@ -40,7 +40,7 @@ void Acerto::PreparaEstoque()
     qryCliDev.SQL.Add(QStringLiteral("       and pedidocliente.rota>0"));
     qryCliDev.SQL.Add(QStringLiteral("       and recolhimentomercadoria.idRotaCobranca=:ID"));
     qryCliDev.SQL.Add(QStringLiteral("       group by pedidocliente.id"));
-    qryCliDev.SQL.Add(QStringLiteral("       order by  cast(pedidocliente.ficha as binary)"));
+    qryCliDev.SQL.Add(QStringLiteral("       order by  cast(pedidocliente.ficha as binary), pedidocliente.id"));
 
     qItensDev.SQL.Add(QStringLiteral("select recolhimentomercadoria.devolveu, produtos.nome, recolhimentomercadoria.data,"));
     qItensDev.SQL.Add(QStringLiteral("        recolhimentomercadoria.id"));
@@ -53,6 +53,7 @@ void Acerto::PreparaEstoque()
     qItensDev.SQL.Add(QStringLiteral("AND pedidocliente.id=:ID"));
     qItensDev.SQL.Add(QStringLiteral(" and recolhimentomercadoria.idRotaCobranca=:idCobranca"));
     qItensDev.SQL.Add(QStringLiteral("         group by recolhimentomercadoria.id"));
+    qItensDev.SQL.Add(QStringLiteral("         order by recolhimentomercadoria.id"));
 }
 
 void Acerto::EstoqueDevolucoes()
@@ -67,7 +68,7 @@ void Acerto::EstoqueDevolucoes()
     qryRotaIn.SQL.Add(QStringLiteral("from estoquerota"));
     qryRotaIn.SQL.Add(QStringLiteral("inner join produtos on produtos.id = estoquerota.idProduto"));
     qryRotaIn.SQL.Add(QStringLiteral("where idRota = ") + r);
-    qryRotaIn.SQL.Add(QStringLiteral("order by produtos.nome"));
+    qryRotaIn.SQL.Add(QStringLiteral("order by produtos.nome, estoquerota.id"));
     qryRotaIn.Open();
 
     // 2. sold per product, over every card of the route
@@ -78,7 +79,7 @@ void Acerto::EstoqueDevolucoes()
     vendidos.SQL.Add(QStringLiteral("left join produtos on produtos.id = estoqueficha.idProduto"));
     vendidos.SQL.Add(QStringLiteral("where estoqueficha.idPedido in (select id from pedidocliente where rota = ") + r + QStringLiteral(")"));
     vendidos.SQL.Add(QStringLiteral("group by estoqueficha.idProduto"));
-    vendidos.SQL.Add(QStringLiteral("order by produtos.nome"));
+    vendidos.SQL.Add(QStringLiteral("order by produtos.nome, estoqueficha.idProduto"));
     vendidos.Open();
     {
         Congela congela(memVendas);
@@ -124,7 +125,7 @@ void Acerto::EstoqueDevolucoes()
     movimento.SQL.Add(QStringLiteral("and  estoquerota.idRota=rotas.id"));
     movimento.SQL.Add(QStringLiteral("and  pedidocliente.rota=rotas.id"));
     movimento.SQL.Add(QStringLiteral("group by produtos.id"));
-    movimento.SQL.Add(QStringLiteral("order by nome"));
+    movimento.SQL.Add(QStringLiteral("order by nome, id"));
     movimento.Open();
 
     // 4. returned per product on this route; a card line's id is in recolhimentomercadoria.idProduto
@@ -135,7 +136,7 @@ void Acerto::EstoqueDevolucoes()
     devolvidos.SQL.Add(QStringLiteral("and produtos.id = estoqueficha.idProduto"));
     devolvidos.SQL.Add(QStringLiteral("and estoqueficha.id=recolhimentomercadoria.idProduto"));
     devolvidos.SQL.Add(QStringLiteral(" group by produtos.id"));
-    devolvidos.SQL.Add(QStringLiteral(" order by produtos.nome"));
+    devolvidos.SQL.Add(QStringLiteral(" order by produtos.nome, produtos.id"));
     devolvidos.ParamByName(QStringLiteral("id")).SetAsInteger(RotaCod());
     devolvidos.Open();
 

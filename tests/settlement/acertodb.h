@@ -6,6 +6,7 @@
 #include <QVariant>
 #include "core/money.h"
 #include "data/query.h"
+#include "tests/widgets/qtprint.h"
 
 namespace acertodb {
 

@@ -89,6 +89,19 @@ TEST_F(Cobrancas, CollectionsByCardNumberWithTheSummaryByPaymentForm)
     EXPECT_EQ(Texto(a.TotalRepasses), QStringLiteral("20.0000"));
 }
 
+TEST_F(Cobrancas, PaymentsOfOneCardKeepTheOrderTheyWereRecorded)
+{
+    const int ficha = testdb::Scalar(QStringLiteral("select id from pedidocliente where ficha='5'")).toInt();
+    const int first = Pagamento(ficha, 'N', 1, 3, 9);
+    const int second = Pagamento(ficha, 'N', 0, 2, 9);
+    Acerto a;
+    Search(a, 9);
+    const QStringList ids = Coluna(a.qryCobrancas, QStringLiteral("id"));
+    ASSERT_EQ(ids.size(), 7);
+    EXPECT_LT(ids.indexOf(QString::number(first)), ids.indexOf(QString::number(second)));
+    EXPECT_EQ(ids.indexOf(QString::number(second)), 3);
+}
+
 TEST_F(Cobrancas, UncollectedCardsOfTheSaleRouteAtSeventyPerCent)
 {
     Acerto a;
