@@ -83,7 +83,7 @@ void Acerto::AtualizaDespesas()
 
 bool Acerto::ValorDespesaValido(const QString& valor)
 {
-    static const QRegularExpression numero(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    static const QRegularExpression numero(QStringLiteral("^([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
     return numero.match(valor.trimmed()).hasMatch();
 }
 
