@@ -1,7 +1,5 @@
 #pragma once
 #include <QDate>
-#include <QHash>
-#include <QString>
 #include <functional>
 #include "core/money.h"
 #include "data/query.h"
@@ -79,7 +77,8 @@ public:
     // Every card of qryPedidos; progress(done, total) after each card. The caller searches again.
     void ResolverDuplicadosTodas(const std::function<void(int done, int total)>& progress = {});
 
-    // --- DIÁRIO: cards issued, collections and transfers of one day.
+    // --- DIÁRIO: cards issued, collections and transfers of one day (becomes Dia); empty lists
+    // without a route or a valid day.
     Query qryPed, qryCobDia, qryRepDia;
     void CarregaDia(const QDate& dia);
 

@@ -42,7 +42,7 @@ void Acerto::CarregaDia(const QDate& dia)
     qryCobDia.Close();
     qryRepDia.Close();
     fichasDoDia_.clear();
-    if (!TemRota()) return;
+    if (!TemRota() || !dia.isValid()) return;
     const int rota = RotaCod();
 
     qryPed.SQL.Clear();
