@@ -1,0 +1,101 @@
+#pragma once
+#include <QDate>
+#include <functional>
+#include "core/money.h"
+#include "data/query.h"
+#include "settlement/calc/fichas.h"
+
+// The settlement of one route, computed from the database each time it is searched: the lists the
+// settlement screen shows, in the data sets its grids bind to, and the money figures. No widgets:
+// the screen, the reports and the command-line export all work on this.
+//
+// Money figures are fixed point (1/10000). A database value goes into a figure exactly and the
+// figure is rounded after each addition, ties to even. A card's value, a stock row's total and an
+// uncollected card's 70 % are worked out exactly from the stored prices and quantities; the lists
+// carry them rounded to 1/10000.
+class Acerto {
+public:
+    // Without a connection the queries work on DataModule1's.
+    explicit Acerto(Connection* connection = nullptr);
+    Acerto(const Acerto&) = delete;
+    Acerto& operator=(const Acerto&) = delete;
+
+    // --- Routes: cod, vendedor ("route - seller"), idRef, nome; the newest first. The current row
+    // is the selected route.
+    Query qryLista;
+    void AbrirRotas();
+    bool SelecionaRota(int cod);  // false when the route is not listed
+    bool TemRota() const { return qryLista.Active() && !qryLista.IsEmpty(); }
+    int RotaCod() const;    // 0 without a route
+    int RotaIdRef() const;
+
+    // The calendar's day for the day lists; a search loads that day.
+    QDate Dia = QDate::currentDate();
+
+    // Reloads everything for the selected route, in the screen's order. Without a route every
+    // list is empty (the summaries keep their rows at zero) and every figure is zero.
+    void Pesquisar();
+    // Called before each step of a search (step from 1, of total), for a progress bar.
+    std::function<void(int step, int total)> OnProgresso;
+
+    // --- VENDAS: the route's sale cards ordered by card number (9 before 10), every card.
+    Query qryPedidos;
+    Money ValorVendas, ValorComissao, ValorDevolucoes;
+    Money ValorLiquido() const { return ValorVendas - ValorComissao; }
+
+    // --- ESTOQUE
+    Query qryRotaIn;                                    // initial stock
+    MemTable memEstoque, memVendas, memDevolucoes;      // movement, sold, returned per product
+    Query qryCliDev;                                    // cards with returns collected on the route
+    Query qItensDev;                                    // returned items of qryCliDev's current card
+    void EstoqueDevolucoes();
+    void ItensDevolvidos();  // reloads qItensDev for the current row of qryCliDev
+    // Deletes the current returned item and reloads qItensDev; false (nothing done) when empty.
+    bool ExcluirDevolucao();
+
+    // --- Collections
+    int RotaDaVenda = 0;  // the seller's sale route collected on this one; 0 when there is none
+    MemTable memCobranca;
+    Query qryAvista, qryCobrancas, qryRepasses, qryNaoCobradas;
+    Money TotalCobrancas, TotalRepasses, TotalAv, ComissaoAv, LiquidoAv, TotalNaoCobrado;
+    void Cobranca();
+
+    // --- DESPESAS
+    Query qryDespesas;
+    MemTable memDespesas;
+    Money VlDespesas;
+    void AtualizaDespesas();
+    // The amount as typed ("12,50"); false when it is empty or not a number, and nothing is written.
+    bool SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPagamento, const QString& detalhes);
+    static bool ValorDespesaValido(const QString& valor);
+    // Deletes the current expense and updates the summary; false (nothing done) when the list is empty.
+    bool ExcluirDespesa();
+
+    // --- Duplicated card lines: one line deleted per repeated product (the later entry), each card
+    // in one transaction.
+    void ResolverDuplicados(int idPedido);
+    // Every card of qryPedidos; progress(done, total) after each card. The caller searches again.
+    void ResolverDuplicadosTodas(const std::function<void(int done, int total)>& progress = {});
+
+    // --- DIÁRIO: cards issued, collections and transfers of one day (becomes Dia); empty lists
+    // without a route or a valid day.
+    Query qryPed, qryCobDia, qryRepDia;
+    void CarregaDia(const QDate& dia);
+
+private:
+    void PreparaEstoque();
+    void PreparaCobrancas();
+    void PreparaDespesas();
+    void PreparaDiario();
+    void ResumoDasFormas();
+    void ResumoDasDespesas();
+    void Limpar();
+    void Vendas();
+    void AbrirDespesas();
+    void CalculaDevolucoes();
+    void Passo(int step);
+    Connection& Conexao();
+
+    Connection* connection_;
+    ValoresDasFichas fichasDaRota_, fichasDoDia_, fichasDaRotaDaVenda_;
+};

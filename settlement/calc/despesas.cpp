@@ -1,0 +1,119 @@
+// Expenses of the route: the list, the summary by type and the total.
+#include <QRegularExpression>
+#include "settlement/calc/acerto.h"
+#include "settlement/calc/valores.h"
+
+namespace {
+
+// The summary's names; the list names code 3 "DEPÓSITO DE CLIENTES".
+const char* const kTipos[] = {"ALIMENTAÇÃO", "COMBUTÍVEL", "DEPÓSITO", "DEPÓSITO DE CLIENTE", "DINHEIRO",
+                              "HOSPEDAGEM", "VALE DO VENDEDOR", "VALE DO AJUDANTE", "OUTROS"};
+constexpr int kNumTipos = 9;
+
+} // namespace
+
+void Acerto::PreparaDespesas()
+{
+    memDespesas.AddField(QStringLiteral("codDespesa"), FieldKind::Integer);
+    memDespesas.AddField(QStringLiteral("despesa"), FieldKind::String, 50);
+    memDespesas.AddField(QStringLiteral("valor"), FieldKind::Float);
+
+    qryDespesas.SQL.Add(QStringLiteral("select id,dtPagamento,valor,Detalhes, tipoLanc, idRef,"));
+    qryDespesas.SQL.Add(QStringLiteral("case tipoLanc "));
+    qryDespesas.SQL.Add(QStringLiteral("when 0 then 'ALIMENTAÇÃO'"));
+    qryDespesas.SQL.Add(QStringLiteral("when 1 then 'COMBUTÍVEL'"));
+    qryDespesas.SQL.Add(QStringLiteral("when 2 then 'DEPÓSITO'"));
+    qryDespesas.SQL.Add(QStringLiteral("when 3 then 'DEPÓSITO DE CLIENTES'"));
+    qryDespesas.SQL.Add(QStringLiteral("when 4 then 'DINHEIRO'"));
+    qryDespesas.SQL.Add(QStringLiteral("when 5 then 'HOSPEDAGEM'"));
+    qryDespesas.SQL.Add(QStringLiteral("when 6 then 'VALE DO VENDEDOR'"));
+    qryDespesas.SQL.Add(QStringLiteral("when 7 then 'VALE DO AJUDANTE'"));
+    qryDespesas.SQL.Add(QStringLiteral("when 8 then 'OUTROS'"));
+    qryDespesas.SQL.Add(QStringLiteral("END Detalha"));
+    qryDespesas.SQL.Add(QStringLiteral("from despesas"));
+    qryDespesas.SQL.Add(QStringLiteral(" where idRota=:idRota"));
+    qryDespesas.SQL.Add(QStringLiteral("order by dtPagamento, id;"));
+}
+
+void Acerto::ResumoDasDespesas()
+{
+    Congela congela(memDespesas);
+    Esvazia(memDespesas);
+    for (int i = 0; i < kNumTipos; ++i) {
+        memDespesas.Append();
+        memDespesas.FieldByName(QStringLiteral("codDespesa")).SetAsInteger(i);
+        memDespesas.FieldByName(QStringLiteral("despesa")).SetAsString(QString::fromUtf8(kTipos[i]));
+        memDespesas.FieldByName(QStringLiteral("valor")).SetAsFloat(0);
+        memDespesas.Post();
+    }
+    memDespesas.First();
+}
+
+void Acerto::AbrirDespesas()
+{
+    qryDespesas.Close();
+    qryDespesas.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(RotaCod()));
+    qryDespesas.Open();
+    AtualizaDespesas();
+}
+
+void Acerto::AtualizaDespesas()
+{
+    ResumoDasDespesas();
+    VlDespesas = Money();
+    Congela congela(qryDespesas);
+    Congela congelaResumo(memDespesas);
+    if (qryDespesas.Active()) qryDespesas.Refresh();
+    else qryDespesas.Open();
+    const Field& tipo = qryDespesas.FieldByName(QStringLiteral("tipoLanc"));
+    const Field& valor = qryDespesas.FieldByName(QStringLiteral("valor"));
+    Field& resumo = memDespesas.FieldByName(QStringLiteral("valor"));
+    for (qryDespesas.First(); !qryDespesas.Eof(); qryDespesas.Next()) {
+        // the summary row adds as floating point; the total is a money figure
+        if (!tipo.IsNull() && memDespesas.Locate(QStringLiteral("codDespesa"), tipo.AsLargeInt())) {
+            memDespesas.Edit();
+            resumo.SetAsFloat(resumo.AsFloat() + valor.AsFloat());
+            memDespesas.Post();
+        }
+        VlDespesas = addRounded(VlDespesas, Exato(valor));
+    }
+    qryDespesas.First();
+    memDespesas.First();
+}
+
+bool Acerto::ValorDespesaValido(const QString& valor)
+{
+    static const QRegularExpression numero(QStringLiteral("^([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    return numero.match(valor.trimmed()).hasMatch();
+}
+
+bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPagamento, const QString& detalhes)
+{
+    if (!TemRota() || !ValorDespesaValido(valor)) return false;
+    Query ins(nullptr, connection_);
+    ins.SQL.Add(QStringLiteral("insert into despesas set "));
+    ins.SQL.Add(QStringLiteral("valor=:valor"));
+    ins.SQL.Add(QStringLiteral(",tipoLanc=:tipoLanc"));
+    ins.SQL.Add(QStringLiteral(",dtPagamento=:dtPagamento"));
+    ins.SQL.Add(QStringLiteral(",Detalhes=:Detalhes"));
+    ins.SQL.Add(QStringLiteral(",idRota=:idRota"));
+    ins.ParamByName(QStringLiteral("valor")).SetAsString(valor.trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+    ins.ParamByName(QStringLiteral("tipoLanc")).SetAsInteger(tipoLanc);
+    ins.ParamByName(QStringLiteral("dtPagamento")).SetAsDate(dtPagamento);
+    ins.ParamByName(QStringLiteral("Detalhes")).SetAsString(detalhes);
+    ins.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(RotaCod()));
+    ins.ExecSQL();
+    AtualizaDespesas();
+    return true;
+}
+
+bool Acerto::ExcluirDespesa()
+{
+    if (!qryDespesas.Active() || qryDespesas.IsEmpty()) return false;
+    Query del(nullptr, connection_);
+    del.SQL.Add(QStringLiteral("delete from despesas where id=") +
+                QString::number(qryDespesas.FieldByName(QStringLiteral("id")).AsLargeInt()));
+    del.ExecSQL();
+    AtualizaDespesas();
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QVariant>
+#include "core/moneysum.h"
+#include "data/dataset.h"
+
+// Reading the database's values the settlement's way.
+
+// A stored number at its shortest decimal; NULL reads as zero.
+ExactDecimal Exato(const Field& field);
+// A money field as the figures read it: its shortest decimal rounded to 1/10000.
+inline Money Monetario(const Field& field) { return Exato(field).toMoney(); }
+// A quantity for an integer column of an in-memory table: whole numbers as they are, a real number
+// rounded to the nearest whole, ties to even; NULL stays NULL.
+QVariant QuantidadeInteira(const Field& field);
+// An exact value as a list carries it: rounded to 1/10000.
+inline QVariant ValorDaLista(const ExactDecimal& value) { return value.toMoney().toDouble(); }
+
+// Writes a value worked out on the client into a fetched column of the row being read. Only from
+// a data set's OnCalcFields, which runs as each row is read, so it is never taken for an edit.
+void SubstituiValor(DataSet& data, const QString& field, const QVariant& value);
+
+// An in-memory table opened and empty.
+inline void Esvazia(MemTable& t)
+{
+    if (t.Active()) t.EmptyDataSet();
+    else t.Open();
+}
+
+// Keeps a data set's grids from following it while a list is walked; undone whatever happens.
+class Congela {
+public:
+    explicit Congela(DataSet& data) : data_(data) { data_.DisableControls(); }
+    ~Congela() { data_.EnableControls(); }
+    Congela(const Congela&) = delete;
+    Congela& operator=(const Congela&) = delete;
+private:
+    DataSet& data_;
+};
