@@ -111,8 +111,10 @@ QSqlDatabase& Connection::database()
         // affected rows count the rows found, so an update that changes nothing still counts its row
         QStringList options{QStringLiteral("CLIENT_FOUND_ROWS"), QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"),
                             QStringLiteral("MYSQL_OPT_READ_TIMEOUT=") + t, QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=") + t};
-        if (ssl != Ssl::Off) options << QStringLiteral("CLIENT_SSL");
-        // with the authority given, the library checks the server's certificate against it
+        // Any SSL_ option makes the driver ask for TLS (an empty cipher list: the library's own);
+        // with the authority given, the library checks the server's certificate against it. A
+        // server that does not offer TLS is still let through here and refused below.
+        if (ssl == Ssl::Required) options << QStringLiteral("SSL_CIPHER=");
         if (ssl == Ssl::VerifyCa) options << QStringLiteral("SSL_CA=") + settings_.sslCa;
         db_.setConnectOptions(options.join(QLatin1Char(';')));
         db_.setPassword(settings_.password);
@@ -121,7 +123,11 @@ QSqlDatabase& Connection::database()
         if (!ok) {
             const QSqlError e = db_.lastError();
             db_.close();
-            throw DbError(errorText(e), QString(), true, e.nativeErrorCode().toInt());
+            const int code = e.nativeErrorCode().toInt();
+            constexpr int kTlsFailed = 2026;
+            throw DbError(code == kTlsFailed ? QStringLiteral("A conexão criptografada com o servidor falhou: ") + errorText(e)
+                                             : errorText(e),
+                          QString(), true, code);
         }
         try {
             setUpSession();

@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client
   fonts-liberation fonts-dejavu-core
-  poppler-utils
+  poppler-utils openssl
 )
 
 missing=()
