@@ -3,25 +3,28 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <mutex>
+#include <QMutex>
+#include <QSet>
 #include "data/errorlog.h"
 
 namespace {
 const char* kVars[] = {"RETAGUARDA_DB_HOST", "RETAGUARDA_DB_PORT", "RETAGUARDA_DB_NAME", "RETAGUARDA_DB_USER",
                        "RETAGUARDA_DB_PASSWORD", "RETAGUARDA_DB_SSL", "RETAGUARDA_DB_SSL_CA", "RETAGUARDA_DB_TIMEOUT"};
 
-// A settings file that holds the password must be the user's alone; said once per run.
+// A settings file that holds the password must be the user's alone; said once per run (and file).
 void warnIfOthersCanRead(const QString& path)
 {
     const QFileDevice::Permissions p = QFileInfo(path).permissions();
     if (!(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther))) return;
-    static std::once_flag once;
-    std::call_once(once, [&] {
-        const QString text = QStringLiteral("Atenção: %1 guarda a senha do banco de dados e pode ser lido por outros "
-                                            "usuários desta máquina. Proteja-o com: chmod 600 %1").arg(path);
-        fprintf(stderr, "%s\n", text.toUtf8().constData());
-        AppendLog({text});
-    });
+    static QMutex mutex;
+    static QSet<QString> warned;
+    const QMutexLocker lock(&mutex);
+    if (warned.contains(path)) return;
+    warned.insert(path);
+    const QString text = QStringLiteral("Atenção: %1 guarda a senha do banco de dados e pode ser lido por outros "
+                                        "usuários desta máquina. Proteja-o com: chmod 600 %1").arg(path);
+    fprintf(stderr, "%s\n", text.toUtf8().constData());
+    AppendLog({text});
 }
 } // namespace
 
