@@ -276,17 +276,15 @@ void Query::WriteUpdate(Row& row, const Row& old, const QVector<int>& changed)
     for (int i : changed) {
         const Field& f = *fields_[size_t(i)];
         if (f.Calculated()) continue;
-        const QString column = quoteName(f.FieldName());
-        sets << column + QStringLiteral(" = ") + placeholder(f.FieldName());
+        sets << quoteName(f.FieldName()) + QStringLiteral(" = ") + placeholder(f.FieldName());
         setValues << row[i];
         if (!comparable_.value(i)) continue;  // read through a conversion: not comparable as stored
-        // the column still holds what was read, or already what is being written; text compared
-        // exactly (the table's collation would take "JOSE" for "José")
+        // the column still holds what was read, or already what is being written
         const bool text = f.Kind() == FieldKind::String && old[i].typeId() != QMetaType::QByteArray &&
                           row[i].typeId() != QMetaType::QByteArray;
-        const QString stored = text ? QStringLiteral("CONVERT(%1 USING utf8mb4) COLLATE utf8mb4_bin").arg(column) : column;
-        checks << QStringLiteral("(%1 <=> %2 OR %1 <=> %3)")
-                      .arg(stored, placeholder(f.FieldName(), QStringLiteral("_lido")), placeholder(f.FieldName()));
+        checks << QStringLiteral("(%1 OR %2)")
+                      .arg(StillHolds(f.FieldName(), placeholder(f.FieldName(), QStringLiteral("_lido")), text),
+                           StillHolds(f.FieldName(), placeholder(f.FieldName()), text));
         checkValues << old[i] << row[i];
     }
     if (sets.isEmpty()) return;

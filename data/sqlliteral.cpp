@@ -116,3 +116,12 @@ QString SqlLikeLiteral(const QVariant& v)
     pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     return quoted(pattern);
 }
+
+QString StillHolds(const QString& column, const QString& param, bool text)
+{
+    QString name = column;
+    name.replace(QLatin1Char('`'), QLatin1String("``"));
+    const QString quoted = QLatin1Char('`') + name + QLatin1Char('`');
+    return (text ? QStringLiteral("CONVERT(%1 USING utf8mb4) COLLATE utf8mb4_bin").arg(quoted) : quoted) +
+           QStringLiteral(" <=> ") + param;
+}

@@ -29,3 +29,7 @@ QString SqlLiteral(const QVariant& value);
 // The same for the pattern of a LIKE: a backslash is searched as itself; "%" and "_" keep their
 // meaning.
 QString SqlLikeLiteral(const QVariant& value);
+
+// The condition that a column still holds the value bound to `param` (a value read earlier):
+// null-safe, and text compared exactly (the tables' collation would take "JOSE" for "José").
+QString StillHolds(const QString& column, const QString& param, bool text = true);

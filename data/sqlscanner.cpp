@@ -1,4 +1,5 @@
 #include "data/sqlscanner.h"
+#include <algorithm>
 #include "data/dberror.h"
 
 namespace sql {
@@ -97,9 +98,15 @@ std::vector<Token> Tokenize(const QString& s)
         }
     }
     if (executable) refuse(QStringLiteral("comentário sem fechamento no texto do comando"), s);
-    // one statement: after a ";" only blanks and comments
+    // One statement: after a ";" only blanks and comments. The body of a stored program
+    // (CREATE ... BEGIN ...; ... END) is one statement with ";" inside; there the server, which
+    // takes one statement per text from this program, is the judge.
+    const auto first = std::find_if(out.begin(), out.end(), [](const Token& t) { return t.kind != Tok::Blank && t.kind != Tok::Comment; });
+    const bool storedProgram = first != out.end() && IsWord(s, *first, QLatin1String("create")) &&
+                               std::any_of(out.begin(), out.end(), [&](const Token& t) { return IsWord(s, t, QLatin1String("begin")); });
     bool ended = false;
     for (const Token& t : out) {
+        if (storedProgram) break;
         if (t.kind == Tok::Semicolon) ended = true;
         else if (ended && t.kind != Tok::Blank && t.kind != Tok::Comment)
             refuse(QStringLiteral("o texto tem mais de um comando"), s);
