@@ -1,6 +1,7 @@
 // Posts of editable queries: the table found from the statement, nothing passing for saved, and two
 // workstations on the same row.
 #include <gtest/gtest.h>
+#include "data/namedlock.h"
 #include "data/query.h"
 #include "tests/support/testdb.h"
 
@@ -188,6 +189,22 @@ TEST_F(PostingTest, FloatingColumnsReadBackUnchangedDoNotLookChanged)
     q.FieldByName(QStringLiteral("preco")).SetAsFloat(13);
     testdb::Exec(QStringLiteral("update produtos set preco = 12.51 where id = 1"));
     EXPECT_EQ(message(q), Query::ChangedElsewhereMessage());
+}
+
+TEST(NamedLock, OneWorkstationAtATime)
+{
+    Connection a(testdb::Settings()), b(testdb::Settings());
+    {
+        const NamedLock first(a, QStringLiteral("clientes.cpf"));
+        try {
+            NamedLock second(b, QStringLiteral("clientes.cpf"), 0);
+            ADD_FAILURE() << "both workstations held the lock";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Outra estação está gravando o mesmo cadastro agora; tente de novo em instantes."));
+        }
+        const NamedLock other(b, QStringLiteral("produtos.nome"), 0);  // another lock is free
+    }
+    EXPECT_NO_THROW(NamedLock(b, QStringLiteral("clientes.cpf"), 0));
 }
 
 } // namespace
