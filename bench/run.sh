@@ -14,7 +14,11 @@ PORT=$("$ROOT/scripts/localdb.sh" freeport)
 "$ROOT/scripts/localdb.sh" start "$DBDIR" "$PORT"
 PASSWORD=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
 SQL=(mariadb --no-defaults --socket="$DBDIR/mysqld.sock" -uroot)
-"${SQL[@]}" -e "CREATE USER 'retaguarda'@'127.0.0.1' IDENTIFIED BY '$PASSWORD'; GRANT ALL ON *.* TO 'retaguarda'@'127.0.0.1';"
+# the password through standard input: a command line is visible to every local user
+"${SQL[@]}" <<SQL
+CREATE USER 'retaguarda'@'127.0.0.1' IDENTIFIED BY '$PASSWORD';
+GRANT ALL ON *.* TO 'retaguarda'@'127.0.0.1';
+SQL
 export RETAGUARDA_DB_HOST=127.0.0.1 RETAGUARDA_DB_PORT=$PORT RETAGUARDA_DB_USER=retaguarda RETAGUARDA_DB_PASSWORD=$PASSWORD
 export QT_QPA_PLATFORM=offscreen
 

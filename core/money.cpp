@@ -1,88 +1,98 @@
 #include "core/money.h"
-#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include "core/brnumber.h"
 
-int64_t divRoundHalfEven(__int128 num, int64_t den)
+MoneyRangeError::MoneyRangeError()
+    : std::range_error("Valor fora do limite: o maior valor aceito é 99.999.999.999.999,99.")
+{
+}
+
+namespace {
+
+// num / den rounded to the nearest, ties to even, in 128 bits.
+__int128 roundHalfEven(__int128 num, __int128 den)
 {
     if (den < 0) { num = -num; den = -den; }
     __int128 q = num / den;
     __int128 r = num % den;
-    if (r < 0) { r = -r; }
+    if (r < 0) r = -r;
     const __int128 twice = r * 2;
-    const bool negative = num < 0;
     if (twice > den || (twice == den && (q % 2 != 0)))
-        q += negative ? -1 : 1;
-    return int64_t(q);
+        q += num < 0 ? -1 : 1;
+    return q;
+}
+
+// value = digits * 10^exp10, as units of 1/10000 rounded to the nearest, ties to even.
+Money fromDecimal(bool negative, const QString& digits, int exp10)
+{
+    QString d = digits;
+    while (d.size() > 1 && d.startsWith(QLatin1Char('0'))) d.remove(0, 1);
+    const int shift = exp10 + 4;
+    // digits of the units' integer part; more than 19 is beyond the limit (and beyond 64 bits)
+    const int keep = int(d.size()) + shift;
+    if (d != QLatin1String("0") && keep > 19) throw MoneyRangeError();
+    __int128 units = 0;
+    for (int i = 0; i < keep; ++i) units = units * 10 + (i < d.size() ? d[i].unicode() - '0' : 0);
+    if (keep >= 0 && keep < d.size()) {
+        // the first dropped digit decides; the rest only tells a tie from more than half
+        const int guard = d[keep].unicode() - '0';
+        bool beyond = false;
+        for (int i = keep + 1; i < d.size() && !beyond; ++i) beyond = d[i] != QLatin1Char('0');
+        if (guard > 5 || (guard == 5 && (beyond || units % 2 != 0))) ++units;
+    }
+    if (units > Money::kMaxUnits) throw MoneyRangeError();
+    return Money::fromUnits(int64_t(negative ? -units : units));
+}
+
+} // namespace
+
+int64_t divRoundHalfEven(__int128 num, int64_t den)
+{
+    return int64_t(roundHalfEven(num, den));
+}
+
+Money Money::checked(__int128 units)
+{
+    if (units > kMaxUnits || units < -kMaxUnits) throw MoneyRangeError();
+    return fromUnits(int64_t(units));
 }
 
 Money Money::fromDouble(double value)
 {
-    if (!std::isfinite(value))
-        return {};
+    if (!std::isfinite(value)) throw MoneyRangeError();
     // The shortest text that reads back as the same double ("0.1", "100.005") is the value the
     // database meant; rounding that decimal text, not the binary value, avoids 0.1 becoming 0.09999.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", value);
-    for (int prec = 15; prec <= 17; ++prec) {
+    std::snprintf(buf, sizeof buf, "%.17e", value);
+    for (int prec = 14; prec <= 16; ++prec) {
         char tryBuf[64];
-        std::snprintf(tryBuf, sizeof tryBuf, "%.*g", prec, value);
+        std::snprintf(tryBuf, sizeof tryBuf, "%.*e", prec, value);
         if (std::strtod(tryBuf, nullptr) == value) { std::snprintf(buf, sizeof buf, "%s", tryBuf); break; }
     }
-    // buf is now a decimal with an optional exponent: scale it to units exactly.
+    // buf is "-d.ddde+XX": digits and a power of ten
     const QString text = QString::fromLatin1(buf);
-    const int ePos = text.indexOf(QLatin1Char('e'));
-    QString mantissa = ePos >= 0 ? text.left(ePos) : text;
-    int exponent = ePos >= 0 ? text.mid(ePos + 1).toInt() : 0;
-    bool negative = mantissa.startsWith(QLatin1Char('-'));
+    const int ePos = int(text.indexOf(QLatin1Char('e')));
+    QString mantissa = text.left(ePos);
+    const bool negative = mantissa.startsWith(QLatin1Char('-'));
     if (negative) mantissa.remove(0, 1);
-    const int dot = mantissa.indexOf(QLatin1Char('.'));
-    QString digits = mantissa;
-    int fraction = 0;
-    if (dot >= 0) { digits.remove(dot, 1); fraction = mantissa.size() - dot - 1; }
-    // value = digits * 10^(exponent - fraction); units = value * 10^4
-    int shift = exponent - fraction + 4;
-    __int128 n = 0;
-    for (QChar c : digits) n = n * 10 + (c.unicode() - '0');
-    if (shift >= 0) {
-        for (int i = 0; i < shift; ++i) n *= 10;
-        return fromUnits(int64_t(negative ? -n : n));
-    }
-    if (-shift > 30) return {};
-    int64_t den = 1;
-    for (int i = 0; i < -shift; ++i) den *= 10;
-    return fromUnits(divRoundHalfEven(negative ? -n : n, den));
+    const int dot = int(mantissa.indexOf(QLatin1Char('.')));
+    const int fraction = dot < 0 ? 0 : int(mantissa.size()) - dot - 1;
+    if (dot >= 0) mantissa.remove(dot, 1);
+    return fromDecimal(negative, mantissa, text.mid(ePos + 1).toInt() - fraction);
 }
 
-bool Money::tryParse(const QString& input, Money& out)
+bool Money::tryParse(const QString& input, Money& out, QString* error)
 {
-    QString t = input.trimmed();
-    if (t.isEmpty()) return false;
-    bool negative = false;
-    if (t.startsWith(QLatin1Char('-'))) { negative = true; t.remove(0, 1); }
-    int lastSep = -1;
-    for (int i = t.size() - 1; i >= 0; --i)
-        if (t[i] == QLatin1Char(',') || t[i] == QLatin1Char('.')) { lastSep = i; break; }
-    QString intPart = t, fracPart;
-    if (lastSep >= 0 && t.size() - lastSep - 1 <= 4 &&
-        !(t.count(t[lastSep]) > 1)) {
-        intPart = t.left(lastSep);
-        fracPart = t.mid(lastSep + 1);
+    BrNumber n;
+    if (!SplitBrNumber(input, n)) return false;
+    try {
+        out = fromDecimal(n.negative, n.integer + n.fraction, -int(n.fraction.size()));
+    } catch (const MoneyRangeError& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return false;
     }
-    // thousands groups after the first must have three digits ("1.234", not "1,2,3")
-    const QStringList groups = intPart.split(QRegularExpression(QStringLiteral("[.,]")));
-    for (int i = 1; i < groups.size(); ++i)
-        if (groups[i].size() != 3) return false;
-    intPart.remove(QLatin1Char('.')).remove(QLatin1Char(','));
-    if (intPart.isEmpty() && fracPart.isEmpty()) return false;
-    for (QChar c : intPart + fracPart)
-        if (!c.isDigit()) return false;
-    if (intPart.size() > 14) return false;
-    int64_t units = intPart.toLongLong() * kScale;
-    fracPart = fracPart.leftJustified(4, QLatin1Char('0'));
-    units += fracPart.toLongLong();
-    out = fromUnits(negative ? -units : units);
     return true;
 }
 
@@ -97,5 +107,5 @@ QString Money::toDecimalString() const
 
 Money Money::operator*(Money o) const
 {
-    return fromUnits(divRoundHalfEven(__int128(units_) * o.units_, kScale));
+    return checked(roundHalfEven(__int128(units_) * o.units_, kScale));
 }

@@ -1,35 +1,47 @@
 #pragma once
 #include <QString>
-#include <cstdint>
 #include <compare>
+#include <cstdint>
+#include <stdexcept>
+
+// An amount beyond what Money holds: refused instead of wrapping round.
+class MoneyRangeError : public std::range_error {
+public:
+    MoneyRangeError();
+};
 
 // Money in fixed point: an integer count of 1/10000. Sums stay exact; a product with a rate and the
 // conversion from the database's floating values round to the nearest unit, ties to even.
+// Amounts are held up to 99.999.999.999.999,9999 either way; an operation that would go beyond
+// throws MoneyRangeError.
 class Money {
 public:
     static constexpr int64_t kScale = 10000;
+    static constexpr int64_t kMaxUnits = 999'999'999'999'999'999;  // 10^18 - 1
 
     constexpr Money() = default;
     static constexpr Money fromUnits(int64_t units) { Money m; m.units_ = units; return m; }
+    // Throws MoneyRangeError beyond the limit, for infinities and NaN.
     static Money fromDouble(double value);
-    // Parses "1234,5", "1.234,50" or "1234.5" (the last separator present is the decimal one when
-    // followed by at most 4 digits). Returns false on anything else.
-    static bool tryParse(const QString& text, Money& out);
+    // Reads a typed amount by the program's one number rule (see ParseBrNumber): "1234,5",
+    // "1.234,50", "1234.5". More than four decimals round to the nearest unit, ties to even.
+    // Returns false on anything else; an amount beyond the limit is false too, with `error` told why.
+    static bool tryParse(const QString& text, Money& out, QString* error = nullptr);
 
     int64_t units() const { return units_; }
     double toDouble() const { return double(units_) / kScale; }
     // Exact decimal text with a point and 4 decimals: "-12.3450".
     QString toDecimalString() const;
 
-    Money operator+(Money o) const { return fromUnits(units_ + o.units_); }
-    Money operator-(Money o) const { return fromUnits(units_ - o.units_); }
+    Money operator+(Money o) const { return checked(__int128(units_) + o.units_); }
+    Money operator-(Money o) const { return checked(__int128(units_) - o.units_); }
     Money operator-() const { return fromUnits(-units_); }
-    Money& operator+=(Money o) { units_ += o.units_; return *this; }
-    Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     Money& operator+=(double v) { return *this += fromDouble(v); }
     // Product with another fixed-point value (a rate such as 0.30, or a quantity).
     Money operator*(Money o) const;
-    Money operator*(int64_t n) const { return fromUnits(units_ * n); }
+    Money operator*(int64_t n) const { return checked(__int128(units_) * n); }
     // Product with a percentage given in whole units: percent(30) is thirty per cent.
     Money percent(int64_t pct) const { return *this * fromUnits(pct * kScale / 100); }
 
@@ -37,6 +49,7 @@ public:
     bool isZero() const { return units_ == 0; }
 
 private:
+    static Money checked(__int128 units);
     int64_t units_ = 0;
 };
 

@@ -181,14 +181,3 @@ QString FormatMoney(const QString& mask, Money value) { return format(mask, from
 
 QString PadLeft(const QString& text, int width) { return text.rightJustified(width, QLatin1Char(' ')); }
 QString PadRight(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' ')); }
-
-bool ParseUserNumber(const QString& text, double& out)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    t.remove(ThousandSeparator());
-    t.replace(DecimalSeparator(), QLatin1Char('.'));
-    bool ok = false;
-    out = t.toDouble(&ok);
-    return ok && std::isfinite(out);
-}

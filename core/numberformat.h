@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "core/brnumber.h"
 #include "core/money.h"
 
 // Number masks in the classic FormatFloat style: sections "positive;negative;zero", '0' a digit
@@ -14,5 +15,5 @@ QString FormatMoney(const QString& mask, Money value);
 QString PadLeft(const QString& text, int width);
 QString PadRight(const QString& text, int width);
 
-// Reads a number typed with the user's separators ("1.234,5"); false when it is not one.
-bool ParseUserNumber(const QString& text, double& out);
+// Reads a typed number: the program's one rule, ParseBrNumber (kept under this name for its callers).
+inline bool ParseUserNumber(const QString& text, double& out) { return ParseBrNumber(text, out); }

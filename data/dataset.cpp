@@ -33,7 +33,7 @@ Field* DataSet::FindField(const QString& name) const
 Field& DataSet::FieldByName(const QString& name) const
 {
     Field* f = FindField(name);
-    if (!f) throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    if (!f) throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(name));
     return *f;
 }
 
@@ -58,7 +58,7 @@ void DataSet::BuildFields(const QVector<FieldDef>& reported, const QStringList& 
     for (const FieldDef& d : defs_) {
         if (FindField(d.name)) continue;
         if (!d.calculated && !reported.isEmpty())
-            throw DbError(QStringLiteral("Field '%1' not found").arg(d.name));
+            throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(d.name));
         fields_.push_back(std::make_unique<Field>(this, int(fields_.size()), d));
     }
 }
@@ -155,7 +155,7 @@ void DataSet::SetCurrentValue(int field, const QVariant& v)
 void DataSet::CheckBrowseMode()
 {
     if (state_ == DataSetState::Inactive)
-        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DbError(QStringLiteral("Operação impossível: a consulta está fechada"));
     if (Editing()) {
         if (modified_) Post();
         else Cancel();
@@ -362,7 +362,7 @@ void DataSet::Post()
 {
     if (!Editing()) {
         if (state_ == DataSetState::Inactive)
-            throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+            throw DbError(QStringLiteral("Operação impossível: a consulta está fechada"));
         return;
     }
     Row& row = rows_[cur_];
@@ -403,9 +403,9 @@ void DataSet::Delete()
     if (state_ == DataSetState::Insert) { Cancel(); return; }
     if (state_ == DataSetState::Edit) Cancel();
     if (state_ == DataSetState::Inactive)
-        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DbError(QStringLiteral("Operação impossível: a consulta está fechada"));
     if (rows_.isEmpty())
-        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw DbError(QStringLiteral("Operação impossível: a consulta está vazia"));
     WriteDelete(rows_[cur_]);
     rows_.removeAt(cur_);
     if (cur_ >= rows_.size()) cur_ = int(rows_.size()) - 1;

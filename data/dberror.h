@@ -3,18 +3,24 @@
 #include <stdexcept>
 
 // The one error of the data layer: a statement the server refused, a lost connection, a post the
-// layer refused ("Field 'nome' must have a value"). Carries the server's text and the statement.
+// layer refused ("Field 'nome' must have a value"). Carries the message, the statement as it was
+// written (parameters by name, never their values) and the server's error number when there is one.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message, const QString& statement = {}, bool connectionLost = false)
+    explicit DbError(const QString& message, const QString& statement = {}, bool connectionLost = false, int code = 0)
         : std::runtime_error(message.toStdString()), message_(message), statement_(statement),
-          connectionLost_(connectionLost) {}
+          connectionLost_(connectionLost), code_(code) {}
     const QString& message() const { return message_; }
     const QString& statement() const { return statement_; }
     bool connectionLost() const { return connectionLost_; }
+    // The server's or client library's error number; 0 for the layer's own errors.
+    int code() const { return code_; }
+    // Replaces the statement with the one the caller wrote (a query's text with its parameter names).
+    void SetStatement(const QString& statement) { statement_ = statement; }
 
 private:
     QString message_;
     QString statement_;
     bool connectionLost_;
+    int code_;
 };

@@ -1,5 +1,6 @@
 #include "data/field.h"
 #include <cmath>
+#include "core/brnumber.h"
 #include "core/numberformat.h"
 #include "core/userformats.h"
 #include "data/dataset.h"
@@ -52,9 +53,7 @@ double Field::AsFloat() const
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {
         double d = 0;
-        QString t = v.toString().trimmed();
-        if (ParseUserNumber(t, d)) return d;
-        return t.toDouble();
+        return ParseBrNumber(v.toString(), d) ? d : 0;
     }
     return v.toDouble();
 }
@@ -137,7 +136,7 @@ QVariant Field::Convert(const QVariant& v) const
             if (t.isEmpty()) return {};
             bool ok = false;
             const qint64 n = t.toLongLong(&ok);
-            if (!ok) throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+            if (!ok) throw DbError(QStringLiteral("'%1' não é um número inteiro válido").arg(t));
             return def_.kind == FieldKind::Integer ? QVariant(int(n)) : QVariant(n);
         }
         if (v.typeId() == QMetaType::Double) {
@@ -151,10 +150,7 @@ QVariant Field::Convert(const QVariant& v) const
             const QString t = v.toString().trimmed();
             if (t.isEmpty()) return {};
             double d = 0;
-            if (ParseUserNumber(t, d)) return d;
-            bool ok = false;
-            d = t.toDouble(&ok);
-            if (!ok) throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(t));
+            if (!ParseBrNumber(t, d)) throw DbError(QStringLiteral("'%1' não é um número válido").arg(t));
             return d;
         }
         return v.toDouble();
@@ -165,7 +161,7 @@ QVariant Field::Convert(const QVariant& v) const
             if (t.isEmpty()) return {};
             QDate d = ParseShortDate(t);
             if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
-            if (!d.isValid()) throw DbError(QStringLiteral("'%1' is not a valid date").arg(t));
+            if (!d.isValid()) throw DbError(QStringLiteral("'%1' não é uma data válida").arg(t));
             return d;
         }
         if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -178,7 +174,7 @@ QVariant Field::Convert(const QVariant& v) const
             if (t.isEmpty()) return {};
             QTime tm = QTime::fromString(t, LongTimeFormat());
             if (!tm.isValid()) tm = QTime::fromString(t, Qt::ISODate);
-            if (!tm.isValid()) throw DbError(QStringLiteral("'%1' is not a valid time").arg(t));
+            if (!tm.isValid()) throw DbError(QStringLiteral("'%1' não é uma hora válida").arg(t));
             return tm;
         }
         return v.toTime();
@@ -190,7 +186,7 @@ QVariant Field::Convert(const QVariant& v) const
             QDateTime dt = QDateTime::fromString(t, ShortDateFormat() + QLatin1Char(' ') + LongTimeFormat());
             if (!dt.isValid()) { const QDate d = ParseShortDate(t); if (d.isValid()) dt = QDateTime(d, QTime(0, 0)); }
             if (!dt.isValid()) dt = QDateTime::fromString(t, Qt::ISODate);
-            if (!dt.isValid()) throw DbError(QStringLiteral("'%1' is not a valid date and time").arg(t));
+            if (!dt.isValid()) throw DbError(QStringLiteral("'%1' não é uma data e hora válida").arg(t));
             return dt;
         }
         return v.toDateTime();
@@ -201,6 +197,6 @@ QVariant Field::Convert(const QVariant& v) const
 void Field::SetValue(const QVariant& v)
 {
     if (!owner_->Editing() && !(def_.calculated && owner_->calculating_))
-        throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+        throw DbError(QStringLiteral("A consulta não está em edição nem em inclusão"));
     owner_->SetCurrentValue(index_, Convert(v));
 }

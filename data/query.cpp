@@ -8,9 +8,8 @@
 
 QString SubstituteParams(const QString& text, QStringList& names)
 {
-    return ReplacePlaceholders(text, [&](const QString& name) {
-        if (name.isEmpty()) return QStringLiteral("?");
-        names << name;
+    return ReplacePlaceholders(text, [&](const Placeholder& p) {
+        if (!p.name.isEmpty()) names << p.name;
         return QStringLiteral("?");
     });
 }
@@ -43,6 +42,16 @@ QString quoteName(const QString& name)
     return QLatin1Char('`') + n + QLatin1Char('`');
 }
 
+// A column's placeholder in the statements the layer writes: named after the column, so the log
+// shows which value went where (never the value itself).
+QString placeholder(const QString& column, const QString& suffix = {})
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(column).hasMatch() ? QLatin1Char(':') + column + suffix : QStringLiteral("?");
+}
+
+bool sameTable(const QString& a, const QString& b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; }
+
 } // namespace
 
 Query::Query(QObject* parent, Connection* connection) : DataSet(parent), connection_(connection) {}
@@ -53,6 +62,13 @@ Connection& Query::GetConnection() const
     if (!DataModule1) throw DbError(QStringLiteral("Sem conexão com o banco de dados."));
     return DataModule1->UniConnection1;
 }
+
+QString Query::ChangedElsewhereMessage()
+{
+    return QStringLiteral("Este registro foi alterado em outra estação. Cancele e abra-o novamente.");
+}
+
+QString Query::DeletedElsewhereMessage() { return QStringLiteral("Este registro foi excluído em outra estação."); }
 
 QStringList Query::ParamNames() const
 {
@@ -67,7 +83,7 @@ Param& Query::ParamByName(const QString& name)
     const QStringList names = ParamNames();
     const bool inText = std::any_of(names.begin(), names.end(),
                                     [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
-    if (!inText) throw DbError(QStringLiteral("Parameter '%1' not found").arg(name), SQL.Text());
+    if (!inText) throw DbError(QStringLiteral("Parâmetro '%1' não encontrado no comando").arg(name), SQL.Text());
     for (Param& p : params_)
         if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return p;
     params_ << Param(name);
@@ -87,22 +103,41 @@ QString Query::Prepare(QVariantList& values)
     return text;
 }
 
-QString Query::UpdateTable() const
+QSqlQuery Query::RunOwn(const QString& text, const QVariantList& values)
 {
-    if (!updateTable_.isEmpty()) return updateTable_;
-    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+`?([A-Za-z0-9_$]+)`?"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = from.match(SQL.Text());
-    return m.hasMatch() ? m.captured(1) : QString();
+    try {
+        return GetConnection().run(text, values);
+    } catch (DbError& e) {
+        e.SetStatement(SQL.Text());
+        throw;
+    }
+}
+
+TableRef Query::Target() const
+{
+    const QVector<TableRef> tables = FromTables(SQL.Text());
+    if (updateTable_.isEmpty()) return tables.isEmpty() ? TableRef() : tables.first();
+    for (const TableRef& t : tables)
+        if (sameTable(t.name, updateTable_)) return t;
+    return TableRef{QString(), updateTable_, QString()};
+}
+
+QString Query::UpdateTable() const { return Target().name; }
+
+QString Query::TargetName(const TableRef& t) const
+{
+    if (t.name.isEmpty())
+        throw DbError(QStringLiteral("Este resultado não pode ser gravado: o comando não lê de uma tabela."), SQL.Text());
+    return t.database.isEmpty() ? quoteName(t.name) : quoteName(t.database) + QLatin1Char('.') + quoteName(t.name);
 }
 
 void Query::Fetch()
 {
     QVariantList values;
     const QString text = Prepare(values);
-    QSqlQuery q = GetConnection().run(text, values);
+    QSqlQuery q = RunOwn(text, values);
     const QSqlRecord rec = q.record();
-    const QString table = UpdateTable();
+    const TableRef target = Target();
     QVector<FieldDef> reported;
     QStringList tables;
     for (int i = 0; i < rec.count(); ++i) {
@@ -113,15 +148,19 @@ void Query::Fetch()
         // the server reports text sizes in bytes of utf8mb4
         d.size = d.kind == FieldKind::String && f.length() > 0 ? int(f.length() / 4) : 0;
         d.required = f.requiredStatus() == QSqlField::Required && !f.isAutoValue() &&
-                     f.tableName().compare(table, Qt::CaseInsensitive) == 0;
+                     sameTable(f.tableName(), target.ReportedName());
         reported << d;
         tables << f.tableName();
     }
     BuildFields(reported, tables);
     // columns whose declared kind differs from what the server sends are converted once here
     QVector<int> convert;
-    for (int i = 0; i < rec.count(); ++i)
-        if (fields_[size_t(i)]->Kind() != reported[i].kind || reported[i].kind == FieldKind::Time) convert << i;
+    comparable_ = QVector<bool>(FieldCount(), false);
+    for (int i = 0; i < rec.count(); ++i) {
+        const bool sameKind = fields_[size_t(i)]->Kind() == reported[i].kind;
+        comparable_[i] = sameKind;
+        if (!sameKind || reported[i].kind == FieldKind::Time) convert << i;
+    }
     QVector<Row> rows;
     const int n = FieldCount();
     while (q.next()) {
@@ -151,13 +190,13 @@ void Query::ExecSQL()
 {
     QVariantList values;
     const QString text = Prepare(values);
-    QSqlQuery q = GetConnection().run(text, values);
+    QSqlQuery q = RunOwn(text, values);
     rowsAffected_ = q.numRowsAffected();
 }
 
 void Query::Refresh()
 {
-    if (!Active()) throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!Active()) throw DbError(QStringLiteral("Operação impossível: a consulta está fechada"));
     CheckBrowseMode();
     const Field* key = FindField(QStringLiteral("id"));
     const QVariant keyValue = key ? CurrentValue(key->Index()) : QVariant();
@@ -176,63 +215,96 @@ void Query::Refresh()
     emit AfterRefresh();
 }
 
-bool Query::Writable(const Field& f) const
+bool Query::Writable(const Field& f, const TableRef& t) const
 {
-    return !f.Calculated() && !f.Table().isEmpty() &&
-           f.Table().compare(UpdateTable(), Qt::CaseInsensitive) == 0;
+    return !f.Calculated() && sameTable(f.Table(), t.ReportedName());
 }
 
-Field& Query::KeyField() const
+Field& Query::KeyField(const TableRef& t) const
 {
-    Field* key = FindField(QStringLiteral("id"));
-    if (!key) throw DbError(QStringLiteral("A tabela %1 não tem a coluna id").arg(UpdateTable()), SQL.Text());
-    return *key;
+    for (const auto& f : fields_)
+        if (f->FieldName().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 && Writable(*f, t)) return *f;
+    throw DbError(QStringLiteral("A tabela %1 não tem a coluna id no resultado").arg(t.name), SQL.Text());
+}
+
+void Query::CheckWritable(const QVector<int>& fields, const TableRef& t) const
+{
+    QStringList lost;
+    for (int i : fields)
+        if (!fields_[size_t(i)]->Calculated() && !Writable(*fields_[size_t(i)], t)) lost << fields_[size_t(i)]->FieldName();
+    if (lost.isEmpty()) return;
+    throw DbError(QStringLiteral("%1 %2 não %3 à tabela %4: nada foi gravado.")
+                      .arg(lost.size() == 1 ? QStringLiteral("O campo") : QStringLiteral("Os campos"),
+                           lost.join(QLatin1String(", ")), lost.size() == 1 ? QStringLiteral("pertence")
+                                                                            : QStringLiteral("pertencem"),
+                           t.name),
+                  SQL.Text());
 }
 
 void Query::WriteInsert(Row& row)
 {
-    const QString table = UpdateTable();
+    const TableRef t = Target();
+    const QString table = TargetName(t);
+    QVector<int> filled;
+    for (const auto& f : fields_)
+        if (!f->Calculated() && !row[f->Index()].isNull()) filled << f->Index();
+    CheckWritable(filled, t);
+    if (filled.isEmpty())
+        throw DbError(QStringLiteral("Nada a gravar: nenhum campo da tabela %1 foi preenchido.").arg(t.name), SQL.Text());
     QStringList cols, marks;
     QVariantList values;
-    for (const auto& f : fields_) {
-        if (!Writable(*f) || row[f->Index()].isNull()) continue;
-        cols << quoteName(f->FieldName());
-        marks << QStringLiteral("?");
-        values << row[f->Index()];
+    for (int i : filled) {
+        const QString& name = fields_[size_t(i)]->FieldName();
+        cols << quoteName(name);
+        marks << placeholder(name);
+        values << row[i];
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(quoteName(table), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+                            .arg(table, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
     QSqlQuery q = GetConnection().run(sql, values);
-    if (Field* key = FindField(QStringLiteral("id")); key && row[key->Index()].isNull())
+    if (Field* key = FindField(QStringLiteral("id")); key && Writable(*key, t) && row[key->Index()].isNull())
         row[key->Index()] = key->Convert(q.lastInsertId());
 }
 
 void Query::WriteUpdate(Row& row, const Row& old, const QVector<int>& changed)
 {
-    QStringList sets;
-    QVariantList values;
+    const TableRef t = Target();
+    const QString table = TargetName(t);
+    CheckWritable(changed, t);
+    QStringList sets, checks;
+    QVariantList setValues, checkValues;
     for (int i : changed) {
         const Field& f = *fields_[size_t(i)];
-        if (!Writable(f)) continue;
-        sets << quoteName(f.FieldName()) + QStringLiteral(" = ?");
-        values << row[i];
+        if (f.Calculated()) continue;
+        sets << quoteName(f.FieldName()) + QStringLiteral(" = ") + placeholder(f.FieldName());
+        setValues << row[i];
+        if (!comparable_.value(i)) continue;  // read through a conversion: not comparable as stored
+        // the column still holds what was read, or already what is being written
+        const bool text = f.Kind() == FieldKind::String && old[i].typeId() != QMetaType::QByteArray &&
+                          row[i].typeId() != QMetaType::QByteArray;
+        checks << QStringLiteral("(%1 OR %2)")
+                      .arg(StillHolds(f.FieldName(), placeholder(f.FieldName(), QStringLiteral("_lido")), text),
+                           StillHolds(f.FieldName(), placeholder(f.FieldName()), text));
+        checkValues << old[i] << row[i];
     }
     if (sets.isEmpty()) return;
-    const Field& key = KeyField();
-    values << old[key.Index()];
-    QSqlQuery q = GetConnection().run(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
-                                          .arg(quoteName(UpdateTable()), sets.join(QLatin1String(", "))),
-                                      values);
-    // the row is gone (deleted elsewhere): the edit must not pass for saved
-    if (q.numRowsAffected() == 0)
-        throw DbError(QStringLiteral("Update failed. Found 0 records"), SQL.Text());
+    const Field& key = KeyField(t);
+    const QString where = quoteName(key.FieldName()) + QStringLiteral(" = :id");
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QLatin1String(", ")), where);
+    for (const QString& c : checks) sql += QStringLiteral(" AND ") + c;
+    QSqlQuery q = GetConnection().run(sql, setValues + QVariantList{old[key.Index()]} + checkValues);
+    if (q.numRowsAffected() > 0) return;
+    // nothing written: the row changed meanwhile, or it is gone
+    QSqlQuery found = GetConnection().run(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, where), {old[key.Index()]});
+    throw DbError(found.next() ? ChangedElsewhereMessage() : DeletedElsewhereMessage(), sql);
 }
 
 void Query::WriteDelete(const Row& row)
 {
-    const Field& key = KeyField();
-    QSqlQuery q = GetConnection().run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(quoteName(UpdateTable())),
-                                      {row[key.Index()]});
-    if (q.numRowsAffected() == 0)
-        throw DbError(QStringLiteral("Delete failed. Found 0 records"), SQL.Text());
+    const TableRef t = Target();
+    const QString table = TargetName(t);
+    const Field& key = KeyField(t);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(table, quoteName(key.FieldName()));
+    QSqlQuery q = GetConnection().run(sql, {row[key.Index()]});
+    if (q.numRowsAffected() == 0) throw DbError(DeletedElsewhereMessage(), sql);
 }

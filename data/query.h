@@ -3,6 +3,7 @@
 #include <QVariant>
 #include "data/connection.h"
 #include "data/dataset.h"
+#include "data/statementtables.h"
 
 // A statement as lines: Clear, Add, SetText. Lines are joined with line breaks.
 class SqlText {
@@ -35,8 +36,13 @@ private:
 };
 
 // A statement on a connection with named parameters ":name" (a name may occur several times and
-// takes one value). Open fetches the whole result; a result selected from one table can be edited
+// takes one value). Open fetches the whole result; a result selected from a table can be edited
 // and posted back to it by its key `id`. Executing commits at once.
+//
+// Posts write only the columns changed, and only where the row still holds, in those columns, what
+// was read (or already what is being written): an edit never silently undoes another workstation's
+// change. A change that cannot be written (a column of no table, of a joined table, a statement
+// that selects from no table) is refused with an error: nothing passes for saved.
 class Query : public DataSet {
     Q_OBJECT
 public:
@@ -53,9 +59,15 @@ public:
     // Runs the statement again and stays on the same row (by `id` when there is one).
     void Refresh();
 
-    // The table that posts write into; by default the first table after "from".
+    // The table that posts write into; by default the first table of the statement's top-level
+    // FROM clause (found by its alias there when it has one). Empty when the statement selects
+    // from no table (a UNION, a derived table, no FROM): such a result cannot be posted.
     void SetUpdateTable(const QString& table) { updateTable_ = table; }
     QString UpdateTable() const;
+
+    // The messages of a post that found its row changed or gone.
+    static QString ChangedElsewhereMessage();
+    static QString DeletedElsewhereMessage();
 
     Connection& GetConnection() const;
 
@@ -68,13 +80,21 @@ private:
     // Statement with '?' placeholders and the values in order.
     QString Prepare(QVariantList& values);
     void Fetch();
-    bool Writable(const Field& f) const;
-    Field& KeyField() const;
+    // Runs a statement of this query's own text: errors carry that text (parameters by name).
+    QSqlQuery RunOwn(const QString& text, const QVariantList& values);
+    TableRef Target() const;
+    QString TargetName(const TableRef& t) const;
+    bool Writable(const Field& f, const TableRef& t) const;
+    Field& KeyField(const TableRef& t) const;
+    // Throws when a field with a value to write belongs to no column of the table.
+    void CheckWritable(const QVector<int>& fields, const TableRef& t) const;
 
     Connection* connection_;
     QVector<Param> params_;
     QString updateTable_;
     int rowsAffected_ = 0;
+    // per field: its value as read can be compared with the stored one (read without conversion)
+    QVector<bool> comparable_;
 };
 
 // Writes a statement's text and parameters in order: what Query sends to the server.

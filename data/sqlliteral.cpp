@@ -1,60 +1,26 @@
 #include "data/sqlliteral.h"
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 #include "data/dberror.h"
+#include "data/sqlscanner.h"
 
-QString ReplacePlaceholders(const QString& text, const std::function<QString(const QString&)>& replace)
+using sql::Tok;
+using sql::Token;
+
+namespace {
+
+// The nearest token before or after `at` that is neither blank nor comment (null when none).
+const Token* significant(const std::vector<Token>& tokens, int at, int step)
 {
-    QString out;
-    out.reserve(text.size());
-    const int n = int(text.size());
-    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            out += c;
-            for (++i; i < n; ++i) {
-                out += text[i];
-                if (text[i] == QLatin1Char('\\') && c != QLatin1Char('`') && i + 1 < n) { out += text[++i]; continue; }
-                if (text[i] == c) {
-                    if (i + 1 < n && text[i + 1] == c) { out += text[++i]; continue; }
-                    break;
-                }
-            }
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
-            while (i < n && text[i] != QLatin1Char('\n')) out += text[i++];
-            if (i < n) out += text[i];
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
-            const int end = text.indexOf(QLatin1String("*/"), i + 2);
-            const int stop = end < 0 ? n : end + 2;
-            out += text.mid(i, stop - i);
-            i = stop - 1;
-            continue;
-        }
-        if (c == QLatin1Char('?')) {
-            out += replace(QString());
-            continue;
-        }
-        if (c == QLatin1Char(':') && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_')) &&
-            (i == 0 || (!identChar(text[i - 1]) && text[i - 1] != QLatin1Char(':')))) {
-            int j = i + 1;
-            while (j < n && identChar(text[j])) ++j;
-            out += replace(text.mid(i + 1, j - i - 1));
-            i = j - 1;
-            continue;
-        }
-        out += c;
-    }
-    return out;
+    for (int k = at + step; k >= 0 && k < int(tokens.size()); k += step)
+        if (tokens[size_t(k)].kind != Tok::Blank && tokens[size_t(k)].kind != Tok::Comment) return &tokens[size_t(k)];
+    return nullptr;
 }
 
-static QString quoted(const QString& s)
+QString quoted(const QString& s)
 {
     QString out;
     out.reserve(s.size() + 2);
@@ -75,6 +41,45 @@ static QString quoted(const QString& s)
     return out;
 }
 
+} // namespace
+
+QString ReplacePlaceholders(const QString& text, const std::function<QString(const Placeholder&)>& replace)
+{
+    const std::vector<Token> tokens = sql::Tokenize(text);
+    QString out;
+    out.reserve(text.size());
+    for (int k = 0; k < int(tokens.size()); ++k) {
+        const Token& t = tokens[size_t(k)];
+        if (t.kind != Tok::Placeholder) {
+            out += QStringView(text).mid(t.start, t.length);
+            continue;
+        }
+        const Token* before = significant(tokens, k, -1);
+        const Token* after = significant(tokens, k, +1);
+        const bool like = before && sql::IsWord(text, *before, QLatin1String("like")) &&
+                          !(after && sql::IsWord(text, *after, QLatin1String("escape")));
+        out += replace(Placeholder{t.name, like});
+    }
+    return out;
+}
+
+QString StatementForLog(const QString& text)
+{
+    try {
+        QString out;
+        for (const Token& t : sql::Tokenize(text)) {
+            const QStringView piece = QStringView(text).mid(t.start, t.length);
+            if (t.kind == Tok::Quoted && piece.front() != QLatin1Char('`')) out += piece.front() + QStringLiteral("…") + piece.front();
+            else out += piece;
+        }
+        return out;
+    } catch (const DbError&) {
+        // unreadable: keep only what comes before the first quote
+        const int quote = int(text.indexOf(QRegularExpression(QStringLiteral("['\"]"))));
+        return quote < 0 ? text : text.left(quote) + QStringLiteral("… (resto omitido)");
+    }
+}
+
 QString SqlLiteral(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
@@ -88,13 +93,35 @@ QString SqlLiteral(const QVariant& v)
         if (!std::isfinite(d)) throw DbError(QStringLiteral("Valor numérico inválido"));
         return QString::number(d, 'g', 17);
     }
-    case QMetaType::QDate: return quoted(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-    case QMetaType::QTime: return quoted(v.toTime().toString(QStringLiteral("HH:mm:ss")));
-    case QMetaType::QDateTime: return quoted(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    // an empty date or time is no value: NULL, never '' (which the server refuses)
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? quoted(v.toDate().toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL");
+    case QMetaType::QTime:
+        return v.toTime().isValid() ? quoted(v.toTime().toString(QStringLiteral("HH:mm:ss"))) : QStringLiteral("NULL");
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? quoted(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                        : QStringLiteral("NULL");
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         return b.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + QLatin1Char('\'');
     }
     default: return quoted(v.toString());
     }
+}
+
+QString SqlLikeLiteral(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString || v.isNull()) return SqlLiteral(v);
+    QString pattern = v.toString();
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    return quoted(pattern);
+}
+
+QString StillHolds(const QString& column, const QString& param, bool text)
+{
+    QString name = column;
+    name.replace(QLatin1Char('`'), QLatin1String("``"));
+    const QString quoted = QLatin1Char('`') + name + QLatin1Char('`');
+    return (text ? QStringLiteral("CONVERT(%1 USING utf8mb4) COLLATE utf8mb4_bin").arg(quoted) : quoted) +
+           QStringLiteral(" <=> ") + param;
 }

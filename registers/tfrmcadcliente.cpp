@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include "data/namedlock.h"
 #include "frame/openscreen.h"
 #include "registers/cpf.h"
 #include "registers/tfrmfichas.h"
@@ -243,6 +244,13 @@ bool TfrmCadCliente::Verifica()
     if (edtObs->Text().isEmpty()) campo("obs").SetAsString(QStringLiteral("0"));
     if (dblVendedores->Text().isEmpty())
         return Recusa(dblVendedores, QStringLiteral("Preencha o VENDEDOR do Cliente antes de Salvar!"));
+    // the CPF may have been saved by another workstation since Enter was pressed in its box
+    const QString cpf = edtCPF->Text();
+    if (novo && !cpf.isEmpty() && cpf != kPlaceholderCPF && CPFJaCadastrado(cpf)) {
+        campo("cpf").Clear();
+        edtCPF->setFocus();
+        return false;
+    }
     // A customer kept without a CPF (stored as NULL) is edited without retyping one: for such a row
     // the placeholder counts as filled, and it turns back into NULL after the save.
     if (!novo && campo("cpf").IsNull())
@@ -299,12 +307,24 @@ bool TfrmCadCliente::edtCPFEnter()
     if (!cpf.isEmpty() && !CPFValido(cpf))
         ui::MsgBox(QStringLiteral("Atenção!"), QStringLiteral("O CPF não é valido! Adicionar CPF válido!"),
                    ui::MsgIcon::None, ui::MsgButtons::Ok, this);
-    if (!novo) return false;
+    if (!novo || !CPFJaCadastrado(cpf)) return false;
+    if (qryCliente->Editing()) qryCliente->FieldByName(QStringLiteral("cpf")).Clear();
+    return true;
+}
+
+bool TfrmCadCliente::CPFJaCadastrado(const QString& cpf)
+{
     if (!Duplicado(QStringLiteral("select * from clientes"), QStringLiteral("where cpf = :cpf"), QStringLiteral("cpf"), cpf))
         return false;
     AvisoDuplicado(QStringLiteral("O CPF já está cadastrado! Verifique!"));
-    if (qryCliente->Editing()) qryCliente->FieldByName(QStringLiteral("cpf")).Clear();
     return true;
+}
+
+void TfrmCadCliente::btnSalvarClick()
+{
+    if (!qryCliente->Editing()) return;
+    const NamedLock trava(qryCliente->GetConnection(), QStringLiteral("clientes.cpf"));
+    TfrmCadastro::btnSalvarClick();
 }
 
 bool TfrmCadCliente::FormKeyDown(QKeyEvent* e)

@@ -38,6 +38,8 @@ public:
     QAction *Excluir1, *Fichas1;
 
     void AbrirRegistro() override;
+    // Salvar under the CPF lock: two workstations saving one CPF at once end with one refusal.
+    void btnSalvarClick() override;
     void dblUFCloseUp();
     void Excluir1Click();
     void Fichas1Click();
@@ -57,6 +59,8 @@ private:
     void MontaCadastro();
     void MontaListagem();
     QWidget* CaixaDoCampo(const QString& campo) const;
+    // The duplicate check of a new customer's CPF (Enter in the box, and again inside Salvar).
+    bool CPFJaCadastrado(const QString& cpf);
 };
 
 extern TfrmCadCliente* frmCadCliente;

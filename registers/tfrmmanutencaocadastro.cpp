@@ -5,8 +5,10 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 #include "registers/recordpage.h"
+#include "data/sqlliteral.h"
 #include "frame/valuehelpers.h"
 #include "widgets/errorboundary.h"
+#include "widgets/seams.h"
 
 TfrmManutencaoCadastro* frmManutencaoCadastro = nullptr;
 
@@ -92,6 +94,7 @@ void TfrmManutencaoCadastro::Normaliza(const QString& tabela, const QStringList&
     qryEu->SQL.Add(QStringLiteral("select * from ") + tabela);
     qryEu->Open();
     const int total = qryEu->RecordCount();
+    int alterados = 0;
     Gauge1->setMaximum(qMax(total, 1));
     Gauge1->setValue(0);
     int posicao = 0;
@@ -101,12 +104,18 @@ void TfrmManutencaoCadastro::Normaliza(const QString& tabela, const QStringList&
         qryRotina->SQL.Add(QStringLiteral("update ") + tabela + QStringLiteral(" set "));
         for (int i = 0; i < colunas.size(); ++i)
             qryRotina->SQL.Add((i ? QStringLiteral(",") : QString()) + colunas[i] + QStringLiteral("=:") + colunas[i]);
-        qryRotina->SQL.Add(QStringLiteral("where id=") +
-                           QString::number(qryEu->FieldByName(QStringLiteral("id")).AsLargeInt()));
+        const QString id = QString::number(qryEu->FieldByName(QStringLiteral("id")).AsLargeInt());
+        qryRotina->SQL.Add(QStringLiteral("where id=") + id);
+        // only over what was read: a row another workstation changed meanwhile is left as it is
         for (const QString& c : colunas)
+            qryRotina->SQL.Add(QStringLiteral("and ") + StillHolds(c, QStringLiteral(":") + c + QStringLiteral("_lido")));
+        for (const QString& c : colunas) {
             // a null column reads as empty text and goes back as such
             qryRotina->ParamByName(c).SetAsString(TextoNormalizado(qryEu->FieldByName(c).AsString()));
+            qryRotina->ParamByName(c + QStringLiteral("_lido")).SetValue(qryEu->FieldByName(c).Value());
+        }
         qryRotina->ExecSQL();
+        if (qryRotina->RowsAffected() == 0 && Existe(tabela, id)) ++alterados;
 
         ++posicao;
         Gauge1->setValue(posicao);
@@ -114,6 +123,21 @@ void TfrmManutencaoCadastro::Normaliza(const QString& tabela, const QStringList&
         emit Progresso(posicao, total);
         QCoreApplication::processEvents();
     }
+    if (alterados > 0) {
+        Label1->setText(Label1->text() + QStringLiteral(" (%1 alterados por outra estação)").arg(alterados));
+        ui::MsgBox(QStringLiteral("Atenção"),
+                   QStringLiteral("%1 registro(s) alterados por outra estação durante a manutenção ficaram como estavam. "
+                                  "Execute a manutenção de novo para normalizá-los.").arg(alterados),
+                   ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
+    }
+}
+
+bool TfrmManutencaoCadastro::Existe(const QString& tabela, const QString& id)
+{
+    Query existe(this);
+    existe.SQL.Add(QStringLiteral("select id from ") + tabela + QStringLiteral(" where id=") + id);
+    existe.Open();
+    return !existe.IsEmpty();
 }
 
 void TfrmManutencaoCadastro::btnSairClick()

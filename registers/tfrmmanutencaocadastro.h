@@ -26,8 +26,10 @@ signals:
     void Progresso(int posicao, int total);
 
 private:
-    // One pass over the table: each row's columns written back in their normalised form.
+    // One pass over the table: each row's columns written back in their normalised form, where
+    // they still hold what was read (rows changed meanwhile are counted and left alone).
     void Normaliza(const QString& tabela, const QStringList& colunas);
+    bool Existe(const QString& tabela, const QString& id);
     bool rodando_ = false;
 };
 

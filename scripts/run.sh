@@ -2,10 +2,16 @@
 # Sets up, builds and runs RETAGUARDA. With no database configured (no RETAGUARDA_DB_* variables
 # and no retaguarda.ini of the user's), it runs a MariaDB of its own on loopback, kept under the
 # user's data folder, and loads the reference structure and a demo data set the first time.
+#   run.sh [program arguments]   set up, build, prepare the database, run
+#   run.sh --db-only             only prepare the local database (no set-up, no build, no program)
+# Passwords reach the database client through its standard input, never its command line, where
+# any local user could read them in the process list.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export RETAGUARDA_BUILD_DIR=${RETAGUARDA_BUILD_DIR:-$ROOT/build}
-"$ROOT/scripts/setup.sh"
+DB_ONLY=0
+if [ "${1:-}" = "--db-only" ]; then DB_ONLY=1; shift; fi
+[ "$DB_ONLY" = 1 ] || "$ROOT/scripts/setup.sh"
 
 CONFIG_DIR=${XDG_CONFIG_HOME:-$HOME/.config}
 INI="$CONFIG_DIR/retaguarda.ini"
@@ -13,7 +19,7 @@ DATA_DIR=${XDG_DATA_HOME:-$HOME/.local/share}/retaguarda
 DB_DIR="$DATA_DIR/localdb"
 
 configured_by_user() {
-  env | grep -q '^RETAGUARDA_DB_' && return 0
+  env | grep -qE '^RETAGUARDA_DB_(HOST|PORT|NAME|USER|PASSWORD)=' && return 0
   [ -f "$INI" ] && ! grep -q '^managed_by=run.sh' "$INI"
 }
 
@@ -38,14 +44,19 @@ start_local_db() {
       "${sql[@]}" retaguarda <"$ROOT/data/schema.sql"
       "${sql[@]}" retaguarda <"$ROOT/data/demo.sql"
       # Every demo user gets a password of its own; only the SUPER user's is shown.
-      "${sql[@]}" retaguarda -e "UPDATE usuarios SET senha = UPPER(LEFT(SHA2(CONCAT(RAND(), id), 256), 10)) WHERE senha IS NULL"
-      "${sql[@]}" retaguarda -e "UPDATE usuarios SET senha = '$adminpass' WHERE login = 'ADMIN'"
+      "${sql[@]}" retaguarda <<SQL
+UPDATE usuarios SET senha = UPPER(LEFT(SHA2(CONCAT(RAND(), id), 256), 10)) WHERE senha IS NULL;
+UPDATE usuarios SET senha = '$adminpass' WHERE login = 'ADMIN';
+SQL
       umask 077
       printf 'Usuário: ADMIN\nSenha: %s\n' "$adminpass" >"$DATA_DIR/login-demo.txt"
+      chmod 600 "$DATA_DIR/login-demo.txt"
     fi
-    "${sql[@]}" -e "CREATE USER IF NOT EXISTS 'retaguarda'@'127.0.0.1' IDENTIFIED BY '$dbpass';
-                    ALTER USER 'retaguarda'@'127.0.0.1' IDENTIFIED BY '$dbpass';
-                    GRANT SELECT, INSERT, UPDATE, DELETE ON retaguarda.* TO 'retaguarda'@'127.0.0.1';"
+    "${sql[@]}" <<SQL
+CREATE USER IF NOT EXISTS 'retaguarda'@'127.0.0.1' IDENTIFIED BY '$dbpass';
+ALTER USER 'retaguarda'@'127.0.0.1' IDENTIFIED BY '$dbpass';
+GRANT SELECT, INSERT, UPDATE, DELETE ON retaguarda.* TO 'retaguarda'@'127.0.0.1';
+SQL
     mkdir -p "$CONFIG_DIR"
     umask 077
     cat >"$INI" <<INI
@@ -57,6 +68,7 @@ name=retaguarda
 user=retaguarda
 password=$dbpass
 INI
+    chmod 600 "$INI"
   elif [ "$(ini_value port)" != "$port" ]; then
     sed -i "s/^port=.*/port=$port/" "$INI"
   fi
@@ -77,4 +89,5 @@ else
   echo
 fi
 
+[ "$DB_ONLY" = 1 ] && exit 0
 exec "$RETAGUARDA_BUILD_DIR/app/retaguarda" "$@"

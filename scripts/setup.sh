@@ -5,12 +5,12 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libmariadb-dev libgl-dev
   libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client
   tango-icon-theme
   fonts-liberation fonts-dejavu-core
-  poppler-utils
+  poppler-utils openssl
 )
 
 missing=()

@@ -8,9 +8,10 @@
 class QWidget;
 
 // The one place where errors stop: a handler runs inside Guard, and a DbError (or any other
-// exception) that escapes it is shown in the error box with its own text. The action stops where
-// it failed, what was already written stays written, and the screen stays open. No exception
-// ever reaches Qt's event loop.
+// exception) that escapes it is shown in the error box with its own text, the statement under
+// "Detalhes". The action stops where it failed, what was already written stays written, and the
+// screen stays open. No exception ever reaches Qt's event loop. Every database error is also
+// written to the program's log (see data/errorlog.h) with the screen it happened on.
 namespace ui {
 
 // The title of the error box.
@@ -19,8 +20,11 @@ inline const QString kErrorTitle = QStringLiteral("Erro");
 // Runs fn; returns false when it failed (the error has been shown).
 bool Guard(QWidget* screen, const std::function<void()>& fn);
 
-// Shows an error text the way Guard does.
-void ShowError(QWidget* screen, const QString& message);
+// Shows an error text the way Guard does, with the details (a statement) under "Detalhes".
+void ShowError(QWidget* screen, const QString& message, const QString& details = {});
+
+// The screen as the log names it: the window's objectName and class ("frmCadCliente (TfrmCadCliente)").
+QString ScreenName(QWidget* screen);
 
 // Connects a signal to a handler that runs inside Guard, with `screen` as the box's parent and
 // the connection's context. The handler takes the signal's arguments or none.

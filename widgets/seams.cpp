@@ -1,8 +1,14 @@
 #include "widgets/seams.h"
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace ui {
 namespace {
@@ -23,8 +29,49 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// An OK box with a "Detalhes" button that shows or hides the details below the text.
+MsgAnswer detailsBox(const MsgRequest& r)
+{
+    QDialog box(r.parent ? r.parent : QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("CaixaDetalhes"));
+    box.setWindowTitle(r.title);
+    auto* top = new QHBoxLayout;
+    if (r.icon != MsgIcon::None) {
+        auto* icon = new QLabel(&box);
+        icon->setPixmap(QMessageBox::standardIcon(qtIcon(r.icon)));
+        icon->setAlignment(Qt::AlignTop);
+        top->addWidget(icon);
+    }
+    auto* text = new QLabel(r.text, &box);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    top->addWidget(text, 1);
+    auto* details = new QPlainTextEdit(r.details, &box);
+    details->setObjectName(QStringLiteral("memDetalhes"));
+    details->setReadOnly(true);
+    details->setMinimumSize(480, 120);
+    details->hide();
+    auto* buttons = new QDialogButtonBox(&box);
+    QPushButton* more = buttons->addButton(QStringLiteral("Detalhes"), QDialogButtonBox::ActionRole);
+    more->setObjectName(QStringLiteral("btnDetalhes"));
+    more->setCheckable(true);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    QObject::connect(more, &QPushButton::toggled, details, &QWidget::setVisible);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(top);
+    layout->addWidget(details);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    box.exec();
+    return MsgAnswer::Ok;
+}
+
 MsgAnswer realBox(const MsgRequest& r)
 {
+    if (!r.details.isEmpty() && r.buttons == MsgButtons::Ok) return detailsBox(r);
     QMessageBox box(qtIcon(r.icon), r.title, r.text, QMessageBox::NoButton,
                     r.parent ? r.parent : QApplication::activeWindow());
     struct Choice { MsgAnswer answer; const char* text; QMessageBox::ButtonRole role; };
@@ -57,7 +104,11 @@ MsgAnswer realBox(const MsgRequest& r)
 
 MsgAnswer MsgBox(const QString& title, const QString& text, MsgIcon icon, MsgButtons buttons, QWidget* parent)
 {
-    const MsgRequest r{title, text, icon, buttons, parent};
+    return MsgBox(MsgRequest{title, text, icon, buttons, parent, {}});
+}
+
+MsgAnswer MsgBox(const MsgRequest& r)
+{
     return msgHandler() ? msgHandler()(r) : realBox(r);
 }
 

@@ -20,12 +20,15 @@ struct MsgRequest {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     QWidget* parent = nullptr;
+    // Shown under a "Detalhes" button when not empty (the statement of a database error).
+    QString details;
 };
 
 // Shows a box with Brazilian button texts ("OK", "Cancelar", "Sim", "Não") and returns the button
 // pressed. Closing the box without a button answers Cancel, or No when the box has no Cancel.
 MsgAnswer MsgBox(const QString& title, const QString& text, MsgIcon icon,
                  MsgButtons buttons = MsgButtons::Ok, QWidget* parent = nullptr);
+MsgAnswer MsgBox(const MsgRequest& request);
 
 // Runs a screen modally and returns its result (QDialog::Accepted / Rejected, or what done() got).
 int ShowModal(QDialog* dialog);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 #include "core/money.h"
 
 TEST(Money, SumsAreExact)
@@ -43,5 +45,56 @@ TEST(Money, ParsesTypedAmounts)
         Money m;
         EXPECT_EQ(Money::tryParse(QString::fromUtf8(c.text), m), c.ok) << c.text;
         if (c.ok) { EXPECT_EQ(m.units(), c.units) << c.text; }
+    }
+}
+
+TEST(Money, TinyAndHugeDoublesNeitherOverflowNorWrap)
+{
+    // what is left of DOUBLE sums that should be zero: far below a unit, not undefined behaviour
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2 - 0.3).units(), 0);
+    EXPECT_EQ(Money::fromDouble(-5e-324).units(), 0);
+    EXPECT_EQ(Money::fromDouble(1e-300).units(), 0);
+    EXPECT_EQ(Money::fromDouble(99999999999999.5).units(), 999999999999995000LL);
+    EXPECT_EQ(Money::fromDouble(-99999999999999.5).units(), -999999999999995000LL);
+    for (double v : {1e14, -1e14, 1e15, 9.3e14, 1e19, 1e300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(Money::fromDouble(v), MoneyRangeError) << v;
+}
+
+TEST(Money, ArithmeticBeyondTheLimitIsRefused)
+{
+    const Money big = Money::fromUnits(Money::kMaxUnits);
+    EXPECT_THROW(big + Money::fromUnits(1), MoneyRangeError);
+    EXPECT_THROW(-big - Money::fromUnits(1), MoneyRangeError);
+    EXPECT_THROW(big * int64_t(2), MoneyRangeError);
+    EXPECT_THROW(big * Money::fromDouble(1.5), MoneyRangeError);
+    Money sum = big;
+    EXPECT_THROW(sum += 1.0, MoneyRangeError);
+    EXPECT_EQ(sum, big);  // left as it was
+    EXPECT_EQ((big * Money::fromDouble(0.5)).units(), 500000000000000000LL);
+    try {
+        big.percent(200);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Valor fora do limite: o maior valor aceito é 99.999.999.999.999,99."));
+    }
+}
+
+TEST(Money, TypedAmountsBeyondTheLimitOrWithManyDecimals)
+{
+    struct Case { const char* text; bool ok; int64_t units; };
+    const Case cases[] = {
+        {"99.999.999.999.999,9999", true, 999999999999999999LL}, {"100.000.000.000.000", false, 0},
+        {"1000000000000000", false, 0}, {"99999999999999999999999999", false, 0},
+        {"0,00005", true, 0}, {"0,00015", true, 2}, {"0,000050001", true, 1}, {"-0,00025", true, -2},
+        {"1,23456789012345678901234567890123456789", true, 12346},
+        {"0000000000000000000000000012,5", true, 125000},
+    };
+    for (const Case& c : cases) {
+        Money m;
+        QString error;
+        EXPECT_EQ(Money::tryParse(QString::fromUtf8(c.text), m, &error), c.ok) << c.text;
+        if (c.ok) { EXPECT_EQ(m.units(), c.units) << c.text; }
+        else { EXPECT_TRUE(error.startsWith(QStringLiteral("Valor fora do limite"))) << c.text; }
     }
 }

@@ -128,7 +128,7 @@ TEST_F(EditingTest, ARowDeletedElsewhereIsNotSavedSilently)
         q.Post();
         FAIL() << "an edit of a deleted row passed for saved";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Update failed. Found 0 records"));
+        EXPECT_EQ(e.message(), QStringLiteral("Este registro foi excluído em outra estação."));
     }
     EXPECT_EQ(q.State(), DataSetState::Edit);
     q.Cancel();

@@ -215,6 +215,26 @@ TEST_F(Customers, PlaceholderCpfIsReportedButSavedAsNull)
     t->Close();
 }
 
+TEST_F(Customers, ACpfSavedByAnotherWorkstationAfterEnterIsRefusedAtSalvar)
+{
+    auto t = Open();
+    t->btnNovo->click();
+    ui::ScriptedMessages msgs;
+    Fill(t, Entry{});
+    Enter(t->edtCPF);  // no duplicate yet
+    EXPECT_EQ(msgs.Count(), 0);
+    Customer(QStringLiteral("DA OUTRA ESTAÇÃO"), QStringLiteral("123.456.789-09"));
+    t->btnSalvar->click();
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, kDuplicado);
+    EXPECT_EQ(Count(QStringLiteral("cpf = '123.456.789-09'")), 1);
+    EXPECT_EQ(t->qryCliente->State(), DataSetState::Insert);
+    EXPECT_EQ(t->edtCPF->Text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), t->edtCPF);
+    t->btnCancelar->click();
+    t->Close();
+}
+
 TEST_F(Customers, SaveRefusalsStopInOrderWithTheFocusInTheBox)
 {
     struct Case { const char* missing; const char* message; const char* box; };

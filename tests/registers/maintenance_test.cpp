@@ -142,6 +142,33 @@ TEST_F(MaintenanceScreen, ARowTheDatabaseRefusesStopsThePassThere)
     EXPECT_FALSE(t->Rodando());
 }
 
+TEST_F(MaintenanceScreen, RowsAnotherWorkstationChangesDuringThePassAreLeftAndCounted)
+{
+    InsertCustomers({{QStringLiteral("Ana"), QStringLiteral("r"), QStringLiteral("b"), QStringLiteral("c"), QString(), QStringLiteral("e")},
+                     {QStringLiteral("Bia"), QStringLiteral("r"), QStringLiteral("b"), QStringLiteral("c"), QString(), QStringLiteral("e")},
+                     {QStringLiteral("Cid"), QStringLiteral("r"), QStringLiteral("b"), QStringLiteral("c"), QString(), QStringLiteral("e")},
+                     {QStringLiteral("Dan"), QStringLiteral("r"), QStringLiteral("b"), QStringLiteral("c"), QString(), QStringLiteral("e")}});
+    const int primeiro = testdb::Scalar(QStringLiteral("select min(id) from clientes")).toInt();
+    // after the first row, the other workstation edits the third and fourth and deletes the second
+    QObject::connect(t.data(), &TfrmManutencaoCadastro::Progresso, t.data(), [&](int posicao, int) {
+        if (posicao != 1) return;
+        testdb::Exec(QStringLiteral("update clientes set bairro = 'Vila Nova' where id = ?"), {primeiro + 2});
+        testdb::Exec(QStringLiteral("update clientes set nome = 'DAN' where id = ?"), {primeiro + 3});  // as it would be
+        testdb::Exec(QStringLiteral("delete from clientes where id = ?"), {primeiro + 1});
+    });
+    ui::ScriptedMessages msgs;
+    t->AdvGlowButton1->click();
+    EXPECT_EQ(Customer(primeiro)[0], QStringLiteral("ANA"));
+    EXPECT_EQ(Customer(primeiro + 2), (QStringList{QStringLiteral("Cid"), QStringLiteral("r"), QStringLiteral("Vila Nova"),
+                                                   QStringLiteral("c"), QString(), QStringLiteral("e")}));
+    EXPECT_EQ(Customer(primeiro + 3)[0], QStringLiteral("DAN"));
+    EXPECT_EQ(Customer(primeiro + 3)[1], QStringLiteral("r"));  // changed meanwhile too: left as it was
+    EXPECT_EQ(t->Label1->text(), QStringLiteral("4 de 4 (2 alterados por outra estação)"));
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Warning);
+    EXPECT_TRUE(msgs.Last().text.startsWith(QStringLiteral("2 registro(s) alterados por outra estação"))) << qPrintable(msgs.Last().text);
+}
+
 TEST_F(MaintenanceScreen, ALongPassKeepsTheWindowAliveAndCannotBeEnteredTwice)
 {
     const int n = 10000;

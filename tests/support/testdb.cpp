@@ -1,5 +1,7 @@
 #include "tests/support/testdb.h"
+#include <QFile>
 #include <QProcess>
+#include <csignal>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <memory>
@@ -67,11 +69,22 @@ Connection& Admin()
 
 void Shutdown() { adminPtr().reset(); }
 
-void Exec(const QString& sql, const QVariantList& values) { Admin().run(sql, values); }
+// The tests' own connection may meet a server restarted by an earlier test: one more try.
+static QSqlQuery adminRun(const QString& sql, const QVariantList& values)
+{
+    try {
+        return Admin().run(sql, values);
+    } catch (const DbError& e) {
+        if (!e.connectionLost()) throw;
+        return Admin().run(sql, values);
+    }
+}
+
+void Exec(const QString& sql, const QVariantList& values) { adminRun(sql, values); }
 
 QVariant Scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = Admin().run(sql, values);
+    QSqlQuery q = adminRun(sql, values);
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -103,5 +116,15 @@ void StartServer()
     control({QStringLiteral("start"), qEnvironmentVariable("RETAGUARDA_TEST_DBDIR"),
              QString::number(LoadDbSettings().port), qEnvironmentVariable("RETAGUARDA_TEST_SQL_MODE")});
 }
+
+static void signalServer(int sig)
+{
+    QFile pidFile(qEnvironmentVariable("RETAGUARDA_TEST_DBDIR") + QStringLiteral("/mysqld.pid"));
+    const qint64 pid = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toLongLong() : 0;
+    if (pid <= 0 || ::kill(pid_t(pid), sig) != 0) throw DbError(QStringLiteral("server signal failed"));
+}
+
+void FreezeServer() { signalServer(SIGSTOP); }
+void ThawServer() { signalServer(SIGCONT); }
 
 } // namespace testdb

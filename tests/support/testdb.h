@@ -27,5 +27,8 @@ QStringList Tables();
 bool CanControlServer();
 void StopServer();
 void StartServer();
+// Freezes the test server's process (SIGSTOP) as a hung server or network would, and thaws it.
+void FreezeServer();
+void ThawServer();
 
 } // namespace testdb

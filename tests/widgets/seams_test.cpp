@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include "data/datamodule.h"
 #include "data/dberror.h"
+#include "data/errorlog.h"
 #include "data/query.h"
 #include "widgets/errorboundary.h"
 #include "widgets/scriptedui.h"
@@ -219,4 +223,64 @@ TEST(ErrorBoundary, ConnectGuardedPassesTheSignalsArguments)
     screen.btn->click();
     EXPECT_EQ(got, 0);
     EXPECT_EQ(msgs.Count(), 1);
+}
+
+TEST(ErrorBoundary, TheErrorBoxShowsTheStatementUnderDetalhes)
+{
+    bool hiddenFirst = false, shownAfter = false;
+    QString details;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->objectName(), QStringLiteral("CaixaDetalhes"));
+        auto* memo = box->findChild<QPlainTextEdit*>(QStringLiteral("memDetalhes"));
+        auto* more = box->findChild<QPushButton*>(QStringLiteral("btnDetalhes"));
+        ASSERT_TRUE(memo && more);
+        EXPECT_EQ(more->text(), QStringLiteral("Detalhes"));
+        hiddenFirst = !memo->isVisible();
+        more->click();
+        shownAfter = memo->isVisible();
+        details = memo->toPlainText();
+        box->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    ShowError(nullptr, QStringLiteral("Unknown column 'nada'"), QStringLiteral("select nada\nfrom usuarios"));
+    EXPECT_TRUE(hiddenFirst);
+    EXPECT_TRUE(shownAfter);
+    EXPECT_EQ(details, QStringLiteral("select nada\nfrom usuarios"));
+}
+
+TEST(ErrorBoundary, DatabaseErrorsAreLoggedWithScreenAndStatementNeverValues)
+{
+    if (!DataModule1) GTEST_SKIP() << "no test database";
+    QTemporaryDir state;
+    const QByteArray previous = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    ScriptedMessages msgs;
+    Screen screen;
+    Query qry;
+    screen.onClick = [&] {
+        qry.Close();
+        qry.SQL.Clear();
+        qry.SQL.Add(QStringLiteral("select * from usuarios"));
+        qry.SQL.Add(QStringLiteral("where login = :login and senha = :senha and coluna_que_nao_existe = 'x-literal'"));
+        qry.ParamByName(QStringLiteral("login")).SetAsString(QStringLiteral("ADMIN"));
+        qry.ParamByName(QStringLiteral("senha")).SetAsString(QStringLiteral("Segredo-123"));
+        qry.Open();
+    };
+    screen.btn->click();
+    screen.btn->click();
+    ASSERT_EQ(msgs.Count(), 2);
+    EXPECT_EQ(msgs.Last().details, qry.SQL.Text());  // by parameter name
+
+    QFile log(LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << qPrintable(LogFilePath());
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(log.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(text.count(QStringLiteral("tela: frmTeste (QDialog)")), 2) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("where login = :login and senha = :senha and coluna_que_nao_existe = '…'")));
+    EXPECT_TRUE(text.contains(QStringLiteral("código: 1054")));
+    for (const char* secret : {"Segredo-123", "ADMIN", "x-literal"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(secret))) << secret;
+    if (previous.isNull()) qunsetenv("XDG_STATE_HOME");
+    else qputenv("XDG_STATE_HOME", previous);
 }

@@ -1,0 +1,48 @@
+#include "data/errorlog.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include "data/dberror.h"
+#include "data/sqlliteral.h"
+
+QString LogFilePath()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty()) state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/retaguarda/retaguarda.log");
+}
+
+void AppendLog(const QStringList& lines)
+{
+    static QMutex mutex;  // the monitor's thread may log too
+    const QMutexLocker lock(&mutex);
+    const QString path = LogFilePath();
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir)) return;
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile f(path);
+    if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString entry = QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char('\n');
+    for (const QString& l : lines) entry += QStringLiteral("  ") + QString(l).replace(QLatin1Char('\n'), QLatin1String("\n  ")) + QLatin1Char('\n');
+    f.write(entry.toUtf8());
+}
+
+QString MessageForLog(const QString& message)
+{
+    static const QRegularExpression quoted(QStringLiteral("'[^']*'|\"[^\"]*\""));
+    QString out = message;
+    out.replace(quoted, QStringLiteral("'…'"));
+    return out;
+}
+
+void LogDbError(const DbError& error, const QString& screen)
+{
+    QStringList lines{QStringLiteral("tela: ") + screen, QStringLiteral("erro: ") + MessageForLog(error.message())};
+    if (error.code() != 0) lines << QStringLiteral("código: ") + QString::number(error.code());
+    if (!error.statement().isEmpty()) lines << QStringLiteral("comando:") << StatementForLog(error.statement());
+    AppendLog(lines);
+}

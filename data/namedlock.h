@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class Connection;
+
+// A lock every workstation of the database shares (the server's GET_LOCK, named within the
+// database), held while the object lives: for a check and a write that must not interleave with
+// another workstation's same check and write. The lock belongs to the connection's session, so
+// the check and the write must run on that connection.
+class NamedLock {
+public:
+    // Waits up to `waitSeconds` for the lock; throws DbError when another workstation keeps it.
+    NamedLock(Connection& connection, const QString& name, int waitSeconds = 10);
+    ~NamedLock();
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
+
+private:
+    Connection& connection_;
+    QString name_;
+};
