@@ -1,0 +1,16 @@
+#include "routes/somas.h"
+
+Money SomaColuna(const DataSet& set, const QString& campo, bool* algum)
+{
+    const int coluna = set.FieldByName(campo).Index();
+    Money soma;
+    bool achou = false;
+    for (int r = 0; r < set.RecordCount(); ++r) {
+        const QVariant& v = set.ValueAt(r, coluna);
+        if (v.isNull()) continue;
+        soma += Money::fromDouble(v.toDouble());
+        achou = true;
+    }
+    if (algum) *algum = achou;
+    return soma;
+}
