@@ -1,4 +1,5 @@
 #include "routes/partesrota.h"
+#include "frame/screenparts.h"
 
 QLabel* Faixa(const QString& texto, const QString& name)
 {
@@ -20,4 +21,11 @@ QLabel* Destaque(const QString& name, bool numero, const QString& texto)
         l->setMinimumWidth(100);
     }
     return l;
+}
+
+QWidget* TotalRotulado(const QString& caption, QLabel* valor)
+{
+    auto* titulo = new QLabel(caption);
+    titulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return Rotulado(titulo, valor);
 }

@@ -9,3 +9,5 @@ QLabel* Faixa(const QString& texto, const QString& name);
 // A figure the screen computes (a total, a count, the route or the seller), navy and bold; numbers
 // stand to the right.
 QLabel* Destaque(const QString& name, bool numero, const QString& texto = {});
+// A total under its caption, both standing to the right.
+QWidget* TotalRotulado(const QString& caption, QLabel* valor);

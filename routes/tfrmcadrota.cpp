@@ -131,6 +131,7 @@ void TfrmCadRota::MontaCadastro()
     grid->addWidget(Rotulado(QStringLiteral("KM FINAL"), edtKmFinal), 3, 3);
     grid->addWidget(Rotulado(QStringLiteral("DT. SÁIDA"), DBText2), 4, 0);
     auto* botoes = new QHBoxLayout;
+    botoes->setSpacing(8);
     botoes->addWidget(btnInformarKits);
     botoes->addWidget(AdvGlowButton1);
     botoes->addStretch();
@@ -153,7 +154,7 @@ void TfrmCadRota::MontaListagem()
 
     DBGrid1->AddColumn(QStringLiteral("id"), QStringLiteral("CÓDIGO"), 70);
     DBGrid1->AddColumn(QStringLiteral("rota"), QStringLiteral("ROTA"), 280);
-    DBGrid1->AddColumn(QStringLiteral("mes"), QStringLiteral("MÊS"), 90);
+    DBGrid1->AddColumn(QStringLiteral("mes"), QStringLiteral("MÊS"), 115);
     DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("VENDEDOR"), 220);
     DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 60);
 

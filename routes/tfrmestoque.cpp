@@ -26,6 +26,11 @@ TfrmEstoque::TfrmEstoque(QWidget* owner, qint64 numrota, qint64 CodVendedor, con
     qryProd->SQL.Add(QStringLiteral("select * from produtos"));
     qryProd->SQL.Add(QStringLiteral("where ativo = 1"));
     qryProd->SQL.Add(QStringLiteral("ORDER BY NOME"));
+    FieldDef preco;  // the price box shows money
+    preco.name = QStringLiteral("preco");
+    preco.kind = FieldKind::Float;
+    preco.displayFormat = QStringLiteral("##,##0.00");
+    qryProd->AddFieldDef(preco);
     dsProd = new DataSource(qryProd, this);
     qryLista = new Query(this);
     qryLista->setObjectName(QStringLiteral("qryLista"));
@@ -86,9 +91,9 @@ TfrmEstoque::TfrmEstoque(QWidget* owner, qint64 numrota, qint64 CodVendedor, con
     lblValor = Destaque(QStringLiteral("lblValor"), true);
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
-    rodape->addWidget(Rotulado(QStringLiteral("VOLUMES"), lblQt));
+    rodape->addWidget(TotalRotulado(QStringLiteral("VOLUMES"), lblQt));
     rodape->addSpacing(20);
-    rodape->addWidget(Rotulado(QStringLiteral("TOTAL"), lblValor));
+    rodape->addWidget(TotalRotulado(QStringLiteral("TOTAL"), lblValor));
 
     auto* body = new QVBoxLayout(Panel2);
     body->setContentsMargins(6, 6, 6, 6);

@@ -101,7 +101,7 @@ TfrmKitRota::TfrmKitRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
     totais->addStretch();
     const std::pair<const char*, QLabel*> rodape[] = {
         {"QT. ITENS", lblItens}, {"QT. VOLUMES", lblVolumes}, {"VL. CUSTO", lblCusto}, {"VL. PREÇO", lblPreco}};
-    for (const auto& [titulo, valor] : rodape) totais->addWidget(Rotulado(QString::fromUtf8(titulo), valor));
+    for (const auto& [titulo, valor] : rodape) totais->addWidget(TotalRotulado(QString::fromUtf8(titulo), valor));
 
     auto* body = new QVBoxLayout(Panel2);
     body->setContentsMargins(6, 6, 6, 6);
