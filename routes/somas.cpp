@@ -14,3 +14,12 @@ Money SomaColuna(const DataSet& set, const QString& campo, bool* algum)
     if (algum) *algum = achou;
     return soma;
 }
+
+FieldDef CampoValor(const QString& nome)
+{
+    FieldDef d;
+    d.name = nome;
+    d.kind = FieldKind::Float;
+    d.displayFormat = QStringLiteral("##,##0.00");
+    return d;
+}

@@ -26,11 +26,7 @@ TfrmEstoque::TfrmEstoque(QWidget* owner, qint64 numrota, qint64 CodVendedor, con
     qryProd->SQL.Add(QStringLiteral("select * from produtos"));
     qryProd->SQL.Add(QStringLiteral("where ativo = 1"));
     qryProd->SQL.Add(QStringLiteral("ORDER BY NOME"));
-    FieldDef preco;  // the price box shows money
-    preco.name = QStringLiteral("preco");
-    preco.kind = FieldKind::Float;
-    preco.displayFormat = QStringLiteral("##,##0.00");
-    qryProd->AddFieldDef(preco);
+    qryProd->AddFieldDef(CampoValor(QStringLiteral("preco")));  // the price box shows money
     dsProd = new DataSource(qryProd, this);
     qryLista = new Query(this);
     qryLista->setObjectName(QStringLiteral("qryLista"));

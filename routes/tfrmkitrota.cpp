@@ -1,5 +1,4 @@
 #include "routes/tfrmkitrota.h"
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -7,6 +6,7 @@
 #include "frame/screenparts.h"
 #include "routes/cargakits.h"
 #include "routes/partesrota.h"
+#include "routes/somas.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
 
@@ -37,14 +37,8 @@ TfrmKitRota::TfrmKitRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
     qryLista = consulta(QStringLiteral("qryLista"));
     dsLista = new DataSource(qryLista, this);
     qryItens = consulta(QStringLiteral("qryItens"));
-    // prices as money; the fields are declared so every reopening keeps the format
-    for (const char* campo : {"preco", "precocusto"}) {
-        FieldDef d;
-        d.name = QString::fromLatin1(campo);
-        d.kind = FieldKind::Float;
-        d.displayFormat = kValor;
-        qryItens->AddFieldDef(d);
-    }
+    qryItens->AddFieldDef(CampoValor(QStringLiteral("preco")));
+    qryItens->AddFieldDef(CampoValor(QStringLiteral("precocusto")));
     dsItens = new DataSource(qryItens, this);
 
     // top bar: the route and Sair
