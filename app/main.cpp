@@ -1,6 +1,7 @@
 #include <QApplication>
 #include "app/program.h"
 #include "core/userformats.h"
+#include "widgets/appearance.h"
 
 int main(int argc, char** argv)
 {
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("RETAGUARDA"));
     QApplication::setQuitOnLastWindowClosed(false);
     UseBrazilianFormats();
+    AplicaAparencia();
     return RunProgram(ProgramScreens());
 }

@@ -1,5 +1,6 @@
 #include "frame/screenparts.h"
 #include <QVBoxLayout>
+#include "frame/figuras.h"
 #include "widgets/dblookupcombobox.h"
 
 QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& caption, int minWidth)
@@ -9,6 +10,16 @@ QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& cap
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setMinimumSize(minWidth, 30);
+    return b;
+}
+
+QToolButton* BotaoFigura(QWidget* parent, const QString& name, const QString& caption, const QString& figura,
+                         int minWidth)
+{
+    auto* b = BotaoTexto(parent, name, caption, minWidth);
+    b->setIcon(Figura(figura));
+    b->setIconSize(QSize(22, 22));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return b;
 }
 

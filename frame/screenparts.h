@@ -10,6 +10,9 @@ class DBLookupComboBox;
 
 // A toolbar button with its caption only, named.
 QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& caption, int minWidth = 72);
+// A toolbar button with its picture (frame/figuras.h) beside the caption.
+QToolButton* BotaoFigura(QWidget* parent, const QString& name, const QString& caption, const QString& figura,
+                         int minWidth = 72);
 // A caption over its box (the caption's buddy), as one widget for a layout cell.
 QWidget* Rotulado(const QString& caption, QWidget* box);
 QWidget* Rotulado(QLabel* caption, QWidget* box);

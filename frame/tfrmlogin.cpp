@@ -66,7 +66,7 @@ TfrmLogin::TfrmLogin(QWidget* owner, Connection* connection)
     qryLogin->setObjectName(QStringLiteral("qryLogin"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 12, 24, 16);
+    layout->setContentsMargins(24, 10, 24, 8);
     layout->addWidget(lfuncao);
     layout->addWidget(Label4);
     auto* grid = new QGridLayout;
@@ -76,6 +76,12 @@ TfrmLogin::TfrmLogin(QWidget* owner, Connection* connection)
     grid->addWidget(ValorSenha, 1, 1);
     layout->addStretch();
     layout->addLayout(grid);
+    // the borderless box says how it is worked
+    lblTeclas = new QLabel(QStringLiteral("ENTER para entrar · ESC para sair"), this);
+    lblTeclas->setObjectName(QStringLiteral("lblTeclas"));
+    lblTeclas->setAlignment(Qt::AlignCenter);
+    lblTeclas->setStyleSheet(QStringLiteral("color: #D8E4F0;"));
+    layout->addWidget(lblTeclas);
 
     ValorNome->setFocus();
 }

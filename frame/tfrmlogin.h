@@ -14,6 +14,7 @@ public:
     TfrmLogin(QWidget* owner, Connection* connection);
 
     QLabel *lfuncao, *Label4, *Label2, *Label3;
+    QLabel* lblTeclas;  // how the box is worked
     QLineEdit* ValorNome;
     QLineEdit* ValorSenha;
     Query* qryLogin;

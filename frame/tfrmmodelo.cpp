@@ -116,7 +116,7 @@ void TfrmModelo::keyPressEvent(QKeyEvent* e)
 
 QToolButton* TfrmModelo::BotaoSair(QWidget* parent)
 {
-    btnSair = BotaoTexto(parent, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
+    btnSair = BotaoFigura(parent, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"), QStringLiteral("sair"), 96);
     btnSair->setToolTip(QStringLiteral("SAIR [ESC]"));
     ui::OnClick(btnSair, this, [this] { btnSairClick(); });
     return btnSair;
@@ -127,8 +127,11 @@ void TfrmModelo::Pinta()
     QWidget* focused = QApplication::focusWidget();
     for (QWidget* w : findChildren<QWidget*>()) {
         if (!IsPaintedEdit(w) || w->window() != this) continue;
+        // a box that is off keeps the program's read-only look: never yellow
         QPalette p = w->palette();
-        p.setColor(QPalette::Base, w == focused ? kFocusColor : QColor(Qt::white));
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, QPalette::Base, w == focused ? kFocusColor : QColor(Qt::white));
+        p.setColor(QPalette::Disabled, QPalette::Base, QApplication::palette().color(QPalette::Disabled, QPalette::Base));
         w->setPalette(p);
     }
 }

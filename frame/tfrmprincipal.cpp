@@ -10,7 +10,7 @@
 #include "core/userformats.h"
 #include "data/controlsfrozen.h"
 #include "data/datamodule.h"
-#include "frame/glyphs.h"
+#include "frame/figuras.h"
 #include "frame/openscreen.h"
 #include "frame/session.h"
 #include "frame/tfrmlogin.h"
@@ -79,26 +79,26 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     CadUsuario->setObjectName(QStringLiteral("CadUsuario"));
     CadProd = new QAction(QStringLiteral("Produtos"), this);
     CadProd->setObjectName(QStringLiteral("CadProd"));
-    btnCadUsuario = AddButton(QStringLiteral("btnCadUsuario"), QString(), QStringLiteral("U"), QColor(0x2E, 0x7D, 0x32));
+    btnCadUsuario = AddButton(QStringLiteral("btnCadUsuario"), QString(), QStringLiteral("usuario"));
     CadUsuario->setIcon(btnCadUsuario->icon());
     btnCadUsuario->setDefaultAction(CadUsuario);
-    btnCadCliente = AddButton(QStringLiteral("btnCadCliente"), QStringLiteral("Clientes"), QStringLiteral("C"), QColor(0x15, 0x65, 0xC0));
-    btnCadProduto = AddButton(QStringLiteral("btnCadProduto"), QString(), QStringLiteral("P"), QColor(0xEF, 0x6C, 0x00));
+    btnCadCliente = AddButton(QStringLiteral("btnCadCliente"), QStringLiteral("Clientes"), QStringLiteral("clientes"));
+    btnCadProduto = AddButton(QStringLiteral("btnCadProduto"), QString(), QStringLiteral("produtos"));
     CadProd->setIcon(btnCadProduto->icon());
     btnCadProduto->setDefaultAction(CadProd);
-    btnCadVeiculos = AddButton(QStringLiteral("btnCadVeiculos"), QStringLiteral("Veiculos"), QStringLiteral("V"), QColor(0x45, 0x5A, 0x64));
-    btnCadRotas = AddButton(QStringLiteral("btnCadRotas"), QStringLiteral("Rotas"), QStringLiteral("R"), QColor(0x6A, 0x1B, 0x9A));
-    AdvGlowButton1 = AddButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Pedidos"), QStringLiteral("Pd"), QColor(0x00, 0x83, 0x8F));
-    AdvGlowButton2 = AddButton(QStringLiteral("AdvGlowButton2"), QStringLiteral("Despesas"), QStringLiteral("D"), QColor(0xAD, 0x14, 0x57));
+    btnCadVeiculos = AddButton(QStringLiteral("btnCadVeiculos"), QStringLiteral("Veiculos"), QStringLiteral("veiculos"));
+    btnCadRotas = AddButton(QStringLiteral("btnCadRotas"), QStringLiteral("Rotas"), QStringLiteral("rotas"));
+    AdvGlowButton1 = AddButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Pedidos"), QStringLiteral("pedidos"));
+    AdvGlowButton2 = AddButton(QStringLiteral("AdvGlowButton2"), QStringLiteral("Despesas"), QStringLiteral("despesas"));
     AdvGlowButton2->setVisible(false);
-    AdvGlowButton3 = AddButton(QStringLiteral("AdvGlowButton3"), QStringLiteral("Prestação de Contas"), QStringLiteral("$"), QColor(0x2E, 0x7D, 0x32));
-    AdvGlowButton4 = AddButton(QStringLiteral("AdvGlowButton4"), QStringLiteral("Manutenção"), QStringLiteral("M"), QColor(0x5D, 0x40, 0x37));
+    AdvGlowButton3 = AddButton(QStringLiteral("AdvGlowButton3"), QStringLiteral("Prestação de Contas"), QStringLiteral("prestacao"));
+    AdvGlowButton4 = AddButton(QStringLiteral("AdvGlowButton4"), QStringLiteral("Manutenção"), QStringLiteral("manutencao"));
     bar->addStretch();
-    btnLogoff = AddButton(QStringLiteral("btnLogoff"), QStringLiteral("Logoff"), QStringLiteral("L"), QColor(0x61, 0x61, 0x61));
+    btnLogoff = AddButton(QStringLiteral("btnLogoff"), QStringLiteral("Logoff"), QStringLiteral("logoff"));
     btnLogoff->setMinimumWidth(66);
     btnLogoff->setMaximumWidth(220);
     btnLogoff->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    btnSair = AddButton(QStringLiteral("btnSair"), QStringLiteral("Sair / Exit"), QStringLiteral("X"), QColor(0xC6, 0x28, 0x28));
+    btnSair = AddButton(QStringLiteral("btnSair"), QStringLiteral("Sair / Exit"), QStringLiteral("sair"));
 
     connect(CadUsuario, &QAction::triggered, this, [this] { Open(openers_.CadUsuario, QStringLiteral("CADASTRO DE USUÁRIO")); });
     connect(btnCadCliente, &QToolButton::clicked, this, [this] { Open(openers_.CadCliente, QStringLiteral("CADASTRO DE CLIENTES")); });
@@ -199,13 +199,13 @@ TfrmPrincipal::~TfrmPrincipal()
     if (frmPrincipal == this) frmPrincipal = nullptr;
 }
 
-QToolButton* TfrmPrincipal::AddButton(const QString& name, const QString& caption, const QString& glyph, const QColor& color)
+QToolButton* TfrmPrincipal::AddButton(const QString& name, const QString& caption, const QString& figura)
 {
     auto* b = new QToolButton(Panel1);
     b->setObjectName(name);
     b->setText(caption);
-    b->setIcon(ButtonGlyph(glyph, color));
-    b->setIconSize(QSize(36, 36));
+    b->setIcon(Figura(figura));
+    b->setIconSize(QSize(32, 32));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     // 66 by 67, wider only where the caption would not fit
     b->setFixedHeight(67);

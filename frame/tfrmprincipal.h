@@ -56,7 +56,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    QToolButton* AddButton(const QString& name, const QString& caption, const QString& glyph, const QColor& color);
+    QToolButton* AddButton(const QString& name, const QString& caption, const QString& figura);
     void Open(const ScreenOpeners::Opener& opener, const QString& caption);
     void MostraConexoes(const QVector<Conexao>& list, bool ok);
     void LayoutBody();

@@ -6,9 +6,9 @@
 #include "widgets/seams.h"
 
 namespace {
-QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption)
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& figura)
 {
-    return BotaoTexto(parent, name, caption);
+    return BotaoFigura(parent, name, caption, figura, 84);
 }
 } // namespace
 
@@ -20,11 +20,11 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(4, 4, 4, 4);
     bar->setSpacing(2);
-    btnNovo = toolButton(Panel1, QStringLiteral("btnNovo"), QStringLiteral("Novo"));
-    btnAlterar = toolButton(Panel1, QStringLiteral("btnAlterar"), QStringLiteral("Editar"));
-    btnSalvar = toolButton(Panel1, QStringLiteral("btnSalvar"), QStringLiteral("Salvar"));
-    btnCancelar = toolButton(Panel1, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
-    btnExcluir = toolButton(Panel1, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"));
+    btnNovo = toolButton(Panel1, QStringLiteral("btnNovo"), QStringLiteral("Novo"), QStringLiteral("novo"));
+    btnAlterar = toolButton(Panel1, QStringLiteral("btnAlterar"), QStringLiteral("Editar"), QStringLiteral("editar"));
+    btnSalvar = toolButton(Panel1, QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), QStringLiteral("salvar"));
+    btnCancelar = toolButton(Panel1, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("cancelar"));
+    btnExcluir = toolButton(Panel1, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), QStringLiteral("excluir"));
     BotaoSair(Panel1);
     for (QToolButton* b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir}) bar->addWidget(b);
     bar->addStretch();
@@ -49,7 +49,7 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     pnlPesquisa->setObjectName(QStringLiteral("pnlPesquisa"));
     auto* pesquisa = new QHBoxLayout(pnlPesquisa);
     pesquisa->setContentsMargins(2, 2, 2, 2);
-    btnPesquisar = toolButton(pnlPesquisa, QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"));
+    btnPesquisar = toolButton(pnlPesquisa, QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("pesquisar"));
     lblPesquisa = new QLabel(QStringLiteral("PESQUISA"), pnlPesquisa);
     lblPesquisa->setObjectName(QStringLiteral("lblPesquisa"));
     MaskEdit1 = new MaskEdit(pnlPesquisa);
@@ -92,6 +92,12 @@ void TfrmCadastro::SetRecordSet(Query* query, DataSource* source)
     });
 }
 
+void TfrmCadastro::PrimeiraCaixa()
+{
+    for (QWidget* box : dataBoxes_)
+        if (box->isEnabled() && box->isVisibleTo(this)) { box->setFocus(); return; }
+}
+
 void TfrmCadastro::AddDataBox(QWidget* box)
 {
     dataBoxes_ << box;
@@ -102,6 +108,7 @@ void TfrmCadastro::Iniciar()
 {
     btnPesquisar->setVisible(botaoPesquisar);
     btnExcluir->setVisible(botaoExcluir);
+    MaskEdit1->setFocus();  // the hands start in the search box
     ui::Guard(this, [this] { btnPesquisarClick(); });
     MostraListagem();
 }
@@ -163,6 +170,7 @@ void TfrmCadastro::btnNovoClick()
     if (!record_->Active()) record_->Open();
     record_->Append();
     Padroes();
+    PrimeiraCaixa();
 }
 
 void TfrmCadastro::btnAlterarClick()
@@ -172,6 +180,7 @@ void TfrmCadastro::btnAlterarClick()
     MostraCadastro();
     AbrirListas();
     record_->Edit();
+    PrimeiraCaixa();
 }
 
 void TfrmCadastro::btnSalvarClick()
@@ -194,6 +203,7 @@ void TfrmCadastro::btnExcluirClick()
     if (ui::MsgBox(QStringLiteral("Atenção"), PerguntaExcluir(), ui::MsgIcon::Question, ui::MsgButtons::YesNo, this) !=
         ui::MsgAnswer::Yes)
         return;
+    AntesExcluir();
     record_->Delete();
     AposExcluir();
 }
@@ -201,6 +211,7 @@ void TfrmCadastro::btnExcluirClick()
 void TfrmCadastro::AposExcluir()
 {
     record_->Close();
+    btnPesquisarClick();  // the row deleted leaves the list
     MostraListagem();
     BarraSemRegistro();
 }

@@ -54,6 +54,8 @@ protected:
     void SetRecordSet(Query* query, DataSource* source);
     // A box of the record page that the toolbar rule enables only while inserting or editing.
     void AddDataBox(QWidget* box);
+    // Novo and Editar put the focus in the first box of the record that takes it.
+    void PrimeiraCaixa();
     // The list statement: select line, neutral where line, filters, search on nome, order line.
     QString listSelect, listWhere = QStringLiteral("where (1=1)"), listOrder;
     // The record set's statement for one row: its select line; the row's id is written after it.
@@ -74,7 +76,9 @@ protected:
     // After the post: by default the record set is closed.
     virtual void AposSalvar() { record_->Close(); }
     virtual QString PerguntaExcluir() const { return QStringLiteral("Deseja excluir este registro?"); }
-    // After the record set deleted its row: by default closed, list page shown.
+    // Once Excluir is confirmed, before the row goes: what goes with it.
+    virtual void AntesExcluir() {}
+    // After the record set deleted its row: by default closed, the list read again and shown.
     virtual void AposExcluir();
 
     // Helpers -----------------------------------------------------------------------------------

@@ -243,6 +243,10 @@ bool TfrmCadCliente::Verifica()
     if (edtObs->Text().isEmpty()) campo("obs").SetAsString(QStringLiteral("0"));
     if (dblVendedores->Text().isEmpty())
         return Recusa(dblVendedores, QStringLiteral("Preencha o VENDEDOR do Cliente antes de Salvar!"));
+    // A customer kept without a CPF (stored as NULL) is edited without retyping one: for such a row
+    // the placeholder counts as filled, and it turns back into NULL after the save.
+    if (!novo && campo("cpf").IsNull())
+        campo("cpf").SetAsString(kPlaceholderCPF);
     // The post refuses a required column left empty (in practice the CPF never typed); its box
     // gets the focus while the error is shown.
     for (int i = 0; i < qryCliente->FieldCount(); ++i) {

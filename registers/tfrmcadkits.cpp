@@ -156,7 +156,11 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
     SetRecordSet(tblKits, dscKits);
     AddDataBox(edtDescricao);
     AddDataBox(cbAtivo);
-    connect(dscKits, &DataSource::DataChange, this, [this] { dscKitsDataChange(tblKits); });
+    connect(dscKits, &DataSource::DataChange, this, [this] {
+        dscKitsDataChange(tblKits);
+        // the items shown always belong to the header shown (none for a header not yet saved)
+        if (HeaderId() != itensDoKit_) ui::Guard(this, [this] { CarregaItens(); });
+    });
     connect(dscLista, &DataSource::DataChange, this, [this] { dscKitsDataChange(qryLista); });
     connect(dscItens, &DataSource::DataChange, this, [this] {
         if (qryItens->Active()) DBGrid1->setEnabled(qryItens->RecordCount() > 0);
@@ -214,13 +218,36 @@ void TfrmCadKits::CarregaItens()
     qryItens->SQL.Add(QStringLiteral("cadKitsItens.precocusto, cadKitsItens.qt            "));
     qryItens->SQL.Add(QStringLiteral("FROM produtos, cadKitsItens                         "));
     qryItens->SQL.Add(QStringLiteral("WHERE produtos.id= cadKitsItens.codprod             "));
-    if (!tblKits->Active() || tblKits->IsEmpty()) return;
-    const QString kit = SoNumeros(tblKits->FieldByName(QStringLiteral("id")).AsString());
+    if (HeaderId() < 0) return;
+    const QString kit = QString::number(HeaderId());
     qryItens->SQL.Add(QStringLiteral("and cadKitsItens.idKits=") + kit);
     qryItens->SQL.Add(QStringLiteral("order by 2;                                         "));
     qryItens->Open();
     itensDoKit_ = kit.toLongLong();
     FormataNumeroQuery();
+}
+
+qint64 TfrmCadKits::HeaderId() const
+{
+    if (!tblKits->Active() || tblKits->IsEmpty() || tblKits->State() == DataSetState::Insert) return -1;
+    const Field& id = tblKits->FieldByName(QStringLiteral("id"));
+    return id.IsNull() ? -1 : id.AsLargeInt();
+}
+
+void TfrmCadKits::AntesExcluir() { excluido_ = HeaderId(); }
+
+void TfrmCadKits::AposExcluir()
+{
+    if (excluido_ >= 0) {
+        qryEu->Close();
+        qryEu->SQL.Clear();
+        qryEu->SQL.Add(QStringLiteral("delete from cadKitsItens"));
+        qryEu->SQL.Add(QStringLiteral("where idKits=") + QString::number(excluido_));
+        qryEu->ExecSQL();
+        excluido_ = -1;
+    }
+    TfrmCadastro::AposExcluir();
+    CarregaItens();
 }
 
 void TfrmCadKits::ReabreItens()
@@ -291,9 +318,9 @@ void TfrmCadKits::btnInserirClick()
     if (edtQt->Value() == 0) return Aviso(QStringLiteral("Por favor, corrigir a quantidade"));
     if (edtPunit->Value() == 0) return Aviso(QStringLiteral("Por favor, corrigir o preço"));
     if (!qryProd->Active() || qryProd->IsEmpty()) return Aviso(QStringLiteral("Por favor, selecione um produto"));
-    // an item needs a stored header to belong to (none after Excluir, for instance)
-    if (!tblKits->Active() || tblKits->IsEmpty() || tblKits->Editing()) return;
-    const qint64 kit = tblKits->FieldByName(QStringLiteral("id")).AsLargeInt();
+    // an item needs a stored header to belong to (none after Excluir or before the first Salvar)
+    if (HeaderId() < 0 || tblKits->Editing()) return Aviso(QStringLiteral("Salve o kit antes de inserir itens."));
+    const qint64 kit = HeaderId();
     if (!qryItens->Active() || itensDoKit_ != kit) CarregaItens();  // the duplicate check reads the shown kit
     const QVariant produto = qryProd->FieldByName(QStringLiteral("id")).Value();
     if (qryItens->Active() && qryItens->Locate(QStringLiteral("codprod"), produto))

@@ -64,17 +64,21 @@ protected:
     void Padroes() override;
     void AposSalvar() override { CarregaItens(); }
     QString PerguntaExcluir() const override { return QStringLiteral("Deseja excluir esse registro?"); }
-    // Only the header row goes; the record set stays open and the items stay listed.
-    void AposExcluir() override {}
+    // A kit's items go with it: no item is left without its kit.
+    void AntesExcluir() override;
+    void AposExcluir() override;
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     // The toolbar rule from the set that reported, then the item entry follows Sair.
     void dscKitsDataChange(DataSet* set);
     void CarregaItens();
+    // The id of the saved header shown; -1 when none is (closed, empty or new).
+    qint64 HeaderId() const;
     void ReabreItens();
     void Aviso(const QString& texto);
     qint64 itensDoKit_ = -1;  // the header whose items qryItens lists
+    qint64 excluido_ = -1;    // the header being deleted
 };
 
 extern TfrmCadKits* frmCadKits;

@@ -113,6 +113,7 @@ void TfrmCadProduto::AposExcluir()
 {
     qryProduto->Close();
     qryProduto->Open();  // the same statement: the deleted row is gone
+    btnPesquisarClick();  // and it leaves the list, so it cannot be opened blank
     MostraListagem();
     BarraSemRegistro();
 }

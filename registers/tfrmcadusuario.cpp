@@ -85,6 +85,7 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget* owner)
     setTabOrder(cdNivel, edtLoja);
 
     SetRecordSet(qryUsuario, dsUsuario);
+    connect(dsUsuario, &DataSource::DataChange, this, [this] { EscondeListagem(); });
     for (QWidget* w : {static_cast<QWidget*>(edtNome), static_cast<QWidget*>(edtLogin),
                        static_cast<QWidget*>(edtSenha), static_cast<QWidget*>(cdNivel), static_cast<QWidget*>(edtLoja)})
         AddDataBox(w);
@@ -122,8 +123,8 @@ void TfrmCadUsuario::Padroes()
 
 void TfrmCadUsuario::EscondeListagem()
 {
-    // once hidden, the list's tab stays hidden while the screen is open
-    PageControl1->setTabVisible(PageControl1->indexOf(TabListagem), false);
+    // hidden while a row is being inserted or edited; back once Salvar, Cancelar or Excluir ends it
+    PageControl1->setTabVisible(PageControl1->indexOf(TabListagem), !qryUsuario->Editing());
 }
 
 void TfrmCadUsuario::btnNovoClick()
@@ -158,6 +159,8 @@ void TfrmCadUsuario::AposSalvar()
     qryUsuario->SQL.Add(QStringLiteral(" where id=") + QString::number(id));
     qryLista->Close();
     qryLista->Open();
+    EscondeListagem();
+    MostraListagem();
 }
 
 QString TfrmCadUsuario::PerguntaExcluir() const

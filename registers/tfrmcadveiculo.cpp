@@ -187,6 +187,8 @@ bool TfrmCadVeiculo::Verifica()
     if (edtNome->Text().isEmpty()) return Recusa(edtNome, QStringLiteral("Preencha a DESCRIÇÃO do VEÍCULO antes de Salvar!"));
     if (edtPlaca->Text().isEmpty()) return Recusa(edtPlaca, QStringLiteral("Preencha a PLACA do VEÍCULO antes de Salvar!"));
     if (edtTipo->Text().isEmpty()) return Recusa(edtTipo, QStringLiteral("Preencha o TIPO do VEÍCULO antes de Salvar!"));
+    // the column is required: said in the screen's words before the layer would refuse the post
+    if (dbModelo->Text().isEmpty()) return Recusa(dbModelo, QStringLiteral("Preencha o MODELO do VEÍCULO antes de Salvar!"));
     return true;
 }
 

@@ -77,4 +77,4 @@ else
   echo
 fi
 
-exec "$RETAGUARDA_BUILD_DIR/frame/retaguarda" "$@"
+exec "$RETAGUARDA_BUILD_DIR/app/retaguarda" "$@"

@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev
   libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client
+  tango-icon-theme
   fonts-liberation fonts-dejavu-core
   poppler-utils
 )

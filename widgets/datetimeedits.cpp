@@ -58,7 +58,14 @@ void DBDateTimeEdit::changed(const QDateTime& value)
 {
     if (busy_) return;
     QVariant v;
-    if (value != kBlank) v = dateOnly_ ? QVariant(value.date()) : QVariant(value);
+    Field* f = GetField();
+    if (value != kBlank) {
+        v = dateOnly_ ? QVariant(value.date()) : QVariant(value);
+        // a date box over a date-and-time column changes the date and keeps the stored time
+        if (dateOnly_ && f && f->Kind() == FieldKind::DateTime && !f->IsNull())
+            v = QDateTime(value.date(), f->AsDateTime().time());
+    }
+    if (f && !f->IsNull() && v.isValid() && f->Convert(v) == f->Value()) return;  // nothing changed
     busy_ = true;
     const bool ok = link_->Write(v);
     busy_ = false;

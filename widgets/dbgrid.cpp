@@ -20,7 +20,13 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(thi
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    connect(model_, &DBGridModel::Reloaded, this, &DBGrid::applyWidths);
+    connect(model_, &DBGridModel::Reloaded, this, [this] {
+        applyWidths();
+        fitContents();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+        if (!sizing_) userSized_.insert(column);
+    });
     connect(model_, &DBGridModel::CurrentRowChanged, this, &DBGrid::followSet);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { moveSet(current); });
@@ -80,10 +86,31 @@ void DBGrid::applyWidths()
         layout << model_->ShownColumn(c).field + (model_->FieldOf(c) ? QStringLiteral("+") : QStringLiteral("-"));
     if (layout == appliedLayout_) return;
     appliedLayout_ = layout;
+    userSized_.clear();
+    sizing_ = true;
     for (int c = 0; c < model_->ColumnCount(); ++c) {
         const int w = model_->ShownColumn(c).width;
         setColumnWidth(c, w > 0 ? w : defaultWidth(c));
     }
+    sizing_ = false;
+}
+
+// A column is widened (never narrowed) so that what the first rows hold shows whole, up to a
+// limit; a column the user dragged keeps the user's width.
+void DBGrid::fitContents()
+{
+    constexpr int kAmostra = 200, kLimite = 420;
+    const QFontMetrics fm = fontMetrics();
+    const int rows = std::min(model_->rowCount(), kAmostra);
+    sizing_ = true;
+    for (int c = 0; c < model_->ColumnCount(); ++c) {
+        if (userSized_.contains(c)) continue;
+        int need = columnWidth(c);
+        for (int r = 0; r < rows; ++r) need = std::max(need, fm.horizontalAdvance(CellText(r, c)) + 12);
+        need = std::min(need, std::max(kLimite, columnWidth(c)));
+        if (need > columnWidth(c)) setColumnWidth(c, need);
+    }
+    sizing_ = false;
 }
 
 // The set moved (or was reloaded): the grid goes to its row.

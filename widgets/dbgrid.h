@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QTableView>
 #include "widgets/dbgridmodel.h"
 
@@ -43,9 +44,12 @@ private:
     void followSet(int row);
     void moveSet(const QModelIndex& current);
     void applyWidths();
+    void fitContents();
     int defaultWidth(int column) const;
 
     DBGridModel* model_;
     bool following_ = false;
     QStringList appliedLayout_;
+    QSet<int> userSized_;     // columns the user dragged: their widths are the user's
+    bool sizing_ = false;     // the grid itself is setting widths
 };

@@ -1,4 +1,5 @@
 #include "widgets/dblookupcombobox.h"
+#include <QApplication>
 #include <QListView>
 #include <QTimer>
 #include <QWheelEvent>
@@ -10,6 +11,11 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent)
     setModel(model_);
     setEditable(false);
     setMaxVisibleItems(15);
+    // a list shown for reading stays readable, like the read-only edits (widgets/appearance)
+    QPalette leitura = palette();
+    leitura.setColor(QPalette::Disabled, QPalette::ButtonText,
+                     QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    setPalette(leitura);
     // Measuring every row of a long list for the size hint would read them all.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);

@@ -201,6 +201,17 @@ TEST_F(Customers, PlaceholderCpfIsReportedButSavedAsNull)
     // the list, read again after the save, shows what is stored
     ASSERT_TRUE(t->qryLista->Locate(QStringLiteral("nome"), QStringLiteral("ANA PAULA")));
     EXPECT_TRUE(t->qryLista->FieldByName(QStringLiteral("cpf")).IsNull());
+
+    // such a customer is never stuck: edited later without typing a CPF, it is saved
+    msgs.Clear();
+    OpenRow(t, QStringLiteral("ANA PAULA"));
+    t->btnAlterar->click();
+    t->edtBairro->setFocus();
+    t->edtBairro->selectAll();
+    QTest::keyClicks(t->edtBairro, QStringLiteral("centro novo"));
+    t->btnSalvar->click();
+    EXPECT_EQ(msgs.Count(), 0);
+    EXPECT_EQ(Count(QStringLiteral("nome = 'ANA PAULA' and bairro = 'CENTRO NOVO' and cpf is null")), 1);
     t->Close();
 }
 

@@ -305,7 +305,7 @@ TEST_F(KitsScreen, ItemsShowTheProductsCurrentNameAndTheirStoredPrices)
     EXPECT_EQ(Items(), QStringList{"SABONETE ERVA DOCE"});
 }
 
-TEST_F(KitsScreen, ExcluirDeletesTheHeaderOnly)
+TEST_F(KitsScreen, ExcluirTakesTheKitsItemsWithItAndTheListForgetsIt)
 {
     ui::ScriptedMessages msgs;
     OpenKit(QStringLiteral("KIT BANHO"));
@@ -317,16 +317,36 @@ TEST_F(KitsScreen, ExcluirDeletesTheHeaderOnly)
     EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Question);
     EXPECT_EQ(msgs.Last().buttons, ui::MsgButtons::YesNo);
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from cadKits where id=2")).toInt(), 0);
-    EXPECT_EQ(StoredItems(2), 2);
-    EXPECT_EQ(Items().size(), 2);  // the items grid is not reloaded
+    EXPECT_EQ(StoredItems(2), 0);  // no item is left without its kit
+    EXPECT_TRUE(Items().isEmpty());
+    EXPECT_FALSE(Kits().contains(QStringLiteral("KIT BANHO")));
     EXPECT_EQ(Toolbar(), kEmpty);
-    EXPECT_EQ(Entry(), kItemEntry);
 
-    // With no header left an item has nowhere to go: nothing is stored.
+    // With no header left an item has nowhere to go, and the user is told why.
+    msgs.Clear();
+    t->PageControl1->setCurrentIndex(0);
     LoadProduct(QStringLiteral("2"));
     t->btnInserir->click();
-    EXPECT_EQ(msgs.Count(), 1);
-    EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from cadKitsItens")).toInt(), 2);
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Salve o kit antes de inserir itens."));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from cadKitsItens")).toInt(), 0);
+}
+
+TEST_F(KitsScreen, TheItemsShownAlwaysBelongToTheHeaderShown)
+{
+    ui::ScriptedMessages msgs;
+    OpenKit(QStringLiteral("KIT BANHO"));
+    ASSERT_EQ(Items().size(), 2);
+    t->btnNovo->click();
+    EXPECT_TRUE(Items().isEmpty());  // a new kit has no items yet
+    t->btnCancelar->click();
+    OpenKit(QStringLiteral("KIT ESCOLAR"));
+    EXPECT_TRUE(Items().isEmpty());
+    LoadProduct(QStringLiteral("2"));
+    t->btnInserir->click();
+    EXPECT_EQ(StoredItems(1), 1);  // into the kit shown, not the one opened before
+    EXPECT_EQ(StoredItems(2), 2);
+    EXPECT_EQ(Items(), QStringList{"SUCO UVA"});
 }
 
 } // namespace

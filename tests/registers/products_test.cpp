@@ -272,7 +272,7 @@ TEST_F(ProductsScreen, SavingLeavesTheListAsItWasAndNothingIsLoadedAfterwards)
     EXPECT_FALSE(Names().contains(QStringLiteral("CANETA AZUL")));
 }
 
-TEST_F(ProductsScreen, ExcluirAsksThenDeletesWithoutRefreshingTheList)
+TEST_F(ProductsScreen, ExcluirAsksThenDeletesAndTheListForgetsTheRow)
 {
     ui::ScriptedMessages msgs;
     OpenRow(QStringLiteral("PEDRA SABAO"));
@@ -290,7 +290,8 @@ TEST_F(ProductsScreen, ExcluirAsksThenDeletesWithoutRefreshingTheList)
     t->btnExcluir->click();
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from produtos where id=40")).toInt(), 0);
     EXPECT_EQ(t->PageControl1->currentIndex(), 1);
-    EXPECT_TRUE(Names().contains(QStringLiteral("PEDRA SABAO")));
+    EXPECT_FALSE(Names().contains(QStringLiteral("PEDRA SABAO")));
+    EXPECT_EQ(Names().size(), 3);
     EXPECT_EQ(Toolbar(), kNone);
     EXPECT_TRUE(t->qryProduto->Active() && t->qryProduto->IsEmpty());  // reopened: the row is gone
 }

@@ -229,7 +229,7 @@ TEST_F(UsersScreen, SalvarRefusesAnEmptyBoxInOrder)
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from usuarios")).toInt(), 4);
 }
 
-TEST_F(UsersScreen, CancelarAndExcluirBringTheHiddenListBack)
+TEST_F(UsersScreen, SalvarCancelarAndExcluirBringTheHiddenListBack)
 {
     Open();
     ui::ScriptedMessages msgs;
@@ -239,8 +239,15 @@ TEST_F(UsersScreen, CancelarAndExcluirBringTheHiddenListBack)
     EXPECT_FALSE(t->PageControl1->isTabVisible(1));
     t->btnCancelar->click();
     EXPECT_EQ(t->PageControl1->currentWidget(), t->TabListagem);
-    EXPECT_FALSE(t->PageControl1->isTabVisible(1));  // once hidden, it stays hidden
+    EXPECT_TRUE(t->PageControl1->isTabVisible(1));
     EXPECT_TRUE(t->btnSair->isEnabled());
+
+    OpenRow(QStringLiteral("SUSANA LIMA"));
+    t->btnAlterar->click();
+    EXPECT_FALSE(t->PageControl1->isTabVisible(1));
+    t->btnSalvar->click();
+    EXPECT_TRUE(t->PageControl1->isTabVisible(1));  // the list comes back after Salvar too
+    EXPECT_EQ(t->PageControl1->currentWidget(), t->TabListagem);
 
     OpenRow(QStringLiteral("SUSANA LIMA"));
     t->btnExcluir->click();

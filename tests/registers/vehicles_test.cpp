@@ -179,12 +179,13 @@ TEST_F(VehiclesScreen, SalvarRefusesAnEmptyBoxInOrderAndKeepsEditing)
         {"edtNome", "Preencha a DESCRIÇÃO do VEÍCULO antes de Salvar!"},
         {"edtPlaca", "Preencha a PLACA do VEÍCULO antes de Salvar!"},
         {"edtTipo", "Preencha o TIPO do VEÍCULO antes de Salvar!"},
+        {"dbModelo", "Preencha o MODELO do VEÍCULO antes de Salvar!"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.vazio);
         ui::ScriptedMessages msgs;
         t->btnNovo->click();
-        for (DBEdit* box : {t->edtNome, t->edtPlaca, t->edtTipo}) {
+        for (DBEdit* box : {t->edtNome, t->edtPlaca, t->edtTipo, t->dbModelo}) {
             if (box->objectName() == QLatin1String(c.vazio)) break;
             Type(box, QStringLiteral("x") + box->objectName().mid(3));
         }
@@ -204,21 +205,40 @@ TEST_F(VehiclesScreen, SalvarRefusesAnEmptyBoxInOrderAndKeepsEditing)
 
 TEST_F(VehiclesScreen, APostTheDatabaseRefusesLeavesTheEditingState)
 {
+    // the server refuses the row whatever the screen checked
+    testdb::Exec(QStringLiteral("create trigger recusa_veiculo before insert on lojas for each row "
+                                "signal sqlstate '45000' set message_text = 'veiculo recusado'"));
     ui::ScriptedMessages msgs;
     t->btnNovo->click();
-    Type(t->edtNome, QStringLiteral("sem modelo"));
-    Type(t->edtPlaca, QStringLiteral("sem0001"));
-    Type(t->edtTipo, QStringLiteral("carro"));  // the model, required by the table, is not checked
+    Type(t->edtNome, QStringLiteral("recusado"));
+    Type(t->edtPlaca, QStringLiteral("rec0001"));
+    Type(t->edtTipo, QStringLiteral("carro"));
+    Type(t->dbModelo, QStringLiteral("gol"));
     const QString editing = Toolbar();
     t->btnSalvar->click();
+    testdb::Exec(QStringLiteral("drop trigger recusa_veiculo"));
     ASSERT_EQ(msgs.Count(), 1);
     EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Error);
-    EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("modelo")));
+    EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("veiculo recusado")));
     EXPECT_EQ(t->qryVeiculo->State(), DataSetState::Insert);
     EXPECT_EQ(Toolbar(), editing);
-    Type(t->dbModelo, QStringLiteral("gol"));
+    t->btnSalvar->click();  // nothing is lost: the same row goes once the server takes it
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select modelo from lojas where endereco = 'REC0001'")).toString(), QStringLiteral("GOL"));
+}
+
+TEST_F(VehiclesScreen, DateBoxesKeepTheStoredTimeOfDay)
+{
+    testdb::Exec(QStringLiteral("update lojas set dtemplacamento='2024-03-01 14:30:00', dttrocaoleo='2024-05-02 08:15:00' where id=10"));
+    ui::ScriptedMessages msgs;
+    DoubleClick(QStringLiteral("KOMBI BRANCA"));
+    t->btnAlterar->click();
+    Type(t->edtTipo, QStringLiteral("van"));  // an edit of another box
+    t->AdvDBDateTimePicker1->setDate(QDate(2024, 6, 9));  // the date changed, the time kept
     t->btnSalvar->click();
-    EXPECT_EQ(testdb::Scalar(QStringLiteral("select modelo from lojas where endereco = 'SEM0001'")).toString(), QStringLiteral("GOL"));
+    EXPECT_EQ(msgs.Count(), 0);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select concat(tipo, '|', dtemplacamento, '|', dttrocaoleo) from lojas where id=10"))
+                  .toString(),
+              QStringLiteral("VAN|2024-03-01 14:30:00|2024-06-09 08:15:00"));
 }
 
 TEST_F(VehiclesScreen, APlateInUseIsRefusedOnlyForANewVehicle)

@@ -3,6 +3,7 @@
 #include "core/userformats.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
+#include "widgets/appearance.h"
 #include "tests/support/testdb.h"
 
 // Every test executable: a QApplication (offscreen) and DataModule1 on the suite's own database,
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     UseBrazilianFormats();  // as the program does at start
+    AplicaAparencia();
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<TDataModule1> module;
     if (qEnvironmentVariableIsSet("RETAGUARDA_DB_PORT") || qEnvironmentVariableIsSet("RETAGUARDA_DB_HOST")) {
