@@ -2,10 +2,12 @@
 #include "app/program.h"
 #include "frame/screenopeners.h"
 #include "registers/tfrmcadcliente.h"
+#include "registers/tfrmcadkits.h"
 #include "registers/tfrmcadproduto.h"
 #include "registers/tfrmcadusuario.h"
 #include "registers/tfrmcadveiculo.h"
 #include "registers/tfrmmanutencaocadastro.h"
+#include "routes/tfrmcadrota.h"
 
 // Filled in as the subsystems' screens land; an empty entry opens an empty screen.
 ScreenOpeners ProgramScreens()
@@ -15,6 +17,9 @@ ScreenOpeners ProgramScreens()
     s.CadCliente = [](QWidget* owner) { OpenScreen(frmCadCliente, owner); };
     s.CadProduto = [](QWidget* owner) { OpenScreen(frmCadProduto, owner); };
     s.CadVeiculo = [](QWidget* owner) { OpenScreen(frmCadVeiculo, owner); };
+    s.CadRota = [](QWidget* owner) {
+        OpenScreen(frmCadRota, owner, TfrmCadRota::Abridor([](QWidget* o) { OpenScreen(frmCadKits, o); }));
+    };
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
     return s;
 }

@@ -226,9 +226,9 @@ void TfrmCadastro::btnSairClick()
     Close();
 }
 
-bool TfrmCadastro::Recusa(QWidget* box, const QString& message)
+bool TfrmCadastro::Recusa(QWidget* box, const QString& message, const QString& title)
 {
-    ui::MsgBox(QStringLiteral("Atenção"), message, ui::MsgIcon::Question, ui::MsgButtons::Ok, this);
+    ui::MsgBox(title, message, ui::MsgIcon::Question, ui::MsgButtons::Ok, this);
     if (box) box->setFocus();
     return false;
 }

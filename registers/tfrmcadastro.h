@@ -82,9 +82,10 @@ protected:
     virtual void AposExcluir();
 
     // Helpers -----------------------------------------------------------------------------------
-    // A save refusal: "Preencha ... antes de Salvar!" with the question icon; the focus goes to the
-    // box. Always false, so a check reads `if (vazio) return Recusa(box, msg);`.
-    bool Recusa(QWidget* box, const QString& message);
+    // A save refusal: "Preencha ... antes de Salvar!" with the question icon (title "Atenção"
+    // unless the register titles its refusals otherwise); the focus goes to the box. Always false,
+    // so a check reads `if (vazio) return Recusa(box, msg);`.
+    bool Recusa(QWidget* box, const QString& message, const QString& title = QStringLiteral("Atenção"));
     // Whether a row exists whose column equals the value (a failure to read counts as none).
     bool Duplicado(const QString& selectLine, const QString& whereLine, const QString& param, const QString& value);
     // The duplicate message: question icon, OK, title "Atenção!".

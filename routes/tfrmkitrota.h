@@ -1,0 +1,49 @@
+#pragma once
+#include <QLabel>
+#include <QPushButton>
+#include "data/datasource.h"
+#include "data/query.h"
+#include "frame/tfrmmodelo.h"
+#include "widgets/calcedit.h"
+#include "widgets/dbgrid.h"
+#include "widgets/dblookupcombobox.h"
+#include "widgets/dbtext.h"
+
+// "KITS POR ROTA": the kits loaded onto one route, with the items each brought and what they all
+// add up to. Inserir loads a number of the chosen kit; the Delete key in the kit list takes the
+// current kit off again, unless the route has left for sale.
+class TfrmKitRota : public TfrmModelo {
+    Q_OBJECT
+public:
+    TfrmKitRota(QWidget* owner, qint64 idRota);
+
+    Query* qryRota;             // the route: its name, seller and departure
+    DataSource* dsRota;
+    DBText* DBText1;            // the route's name
+    Query* qryKits;             // the active kits to choose from
+    DataSource* dsKits;
+    DBLookupComboBox* DBLookupComboBox1;
+    CalcEdit* edtQt;            // number of kits
+    QPushButton* btnInserir;
+    Query* qryLista;            // the kits on the route
+    DataSource* dsLista;
+    DBGrid* DBGrid1;
+    Query* qryItens;            // the copied items of the current kit
+    DataSource* dsItens;
+    DBGrid* DBGrid2;
+    QLabel *lblItens, *lblVolumes, *lblCusto, *lblPreco;
+
+    void btnInserirClick();
+    // The Delete key in the kit list.
+    void ExcluiKit();
+    void AbreLista();
+
+private:
+    void dsListaDataChange();
+    void Totais();
+    void Aviso(const QString& texto);
+
+    qint64 idRota_;
+};
+
+extern TfrmKitRota* frmKitRota;
