@@ -6,6 +6,8 @@
 #include "registers/tfrmcadusuario.h"
 #include "registers/tfrmcadveiculo.h"
 #include "registers/tfrmmanutencaocadastro.h"
+#include "sales/tfrmdespesas.h"
+#include "sales/tfrmpedidos.h"
 
 // Filled in as the subsystems' screens land; an empty entry opens an empty screen.
 ScreenOpeners ProgramScreens()
@@ -16,5 +18,8 @@ ScreenOpeners ProgramScreens()
     s.CadProduto = [](QWidget* owner) { OpenScreen(frmCadProduto, owner); };
     s.CadVeiculo = [](QWidget* owner) { OpenScreen(frmCadVeiculo, owner); };
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
+    s.Pedidos = [](QWidget* owner) { OpenScreen(frmPedidos, owner); };
+    // the route detail is given to the route list once the routes' screens are in
+    s.Despesas = [](QWidget* owner) { OpenScreen(frmDespesas, owner, TfrmDespesas::AbreRota{}); };
     return s;
 }
