@@ -49,8 +49,8 @@ TfrmDespesas::TfrmDespesas(QWidget* owner, AbreRota abreRota) : TfrmModelo(owner
     DBGrid1 = new DBGrid(rotas);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->AddColumn(QStringLiteral("id"), QStringLiteral("ID"), 60);
-    DBGrid1->AddColumn(QStringLiteral("rota"), QStringLiteral("ROTA"), 280);
-    DBGrid1->AddColumn(QStringLiteral("mes"), QStringLiteral("MÊS"), 90);
+    DBGrid1->AddColumn(QStringLiteral("rota"), QStringLiteral("ROTA"), 260);
+    DBGrid1->AddColumn(QStringLiteral("mes"), QStringLiteral("MÊS"), 120);
     DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("VENDEDOR"), 250);
     DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 50);
     DBGrid1->SetDataSource(dsLista);
