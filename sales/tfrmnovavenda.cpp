@@ -379,6 +379,12 @@ void TfrmNovaVenda::AbreFicha()
     tblPedido->SQL.Add(QStringLiteral("where id=:id"));
     tblPedido->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
     tblPedido->Open();
+    if (tblPedido->IsEmpty()) {
+        // deleted meanwhile at another workstation: nothing to correct, and no line may go to it
+        NumID = 0;
+        AbreLista();
+        return;
+    }
     tblPedido->Edit();
     tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
     tblPedido->Post();

@@ -103,6 +103,7 @@ TfrmPedidos::TfrmPedidos(QWidget* owner) : TfrmModelo(owner)
         dt2->setDate(QDate::currentDate());
         btnPesquisarClick();
     });
+    Edit1->setFocus();  // the hands start in the search box
 }
 
 void TfrmPedidos::btnPesquisarClick()

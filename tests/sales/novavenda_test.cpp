@@ -275,6 +275,24 @@ TEST_F(NewSale, ACorrectionOpensTheCardForEditingWithSairAtHand)
     EXPECT_EQ(buscas, 0);
 }
 
+TEST_F(NewSale, ACardDeletedElsewhereBeforeItsCorrectionOpensIsNotWrittenAgain)
+{
+    const qint64 card = Card(3, 2, 11, QStringLiteral("03"), QDateTime::currentDateTime(), 1);
+    testdb::Exec(QStringLiteral("delete from pedidocliente where id=?"), {card});
+    ui::ScriptedMessages msgs;
+    Open(3, card);
+    EXPECT_EQ(msgs.Count(), 0);
+    EXPECT_EQ(t->NumID, 0);
+    EXPECT_EQ(Toolbar(), kNovo);
+    EXPECT_EQ(Boxes(), QString());
+    EXPECT_EQ(t->lblItens->text(), QStringLiteral("00"));
+    QTest::keyClick(t, Qt::Key_Escape);
+    DisposeClosed();
+    EXPECT_FALSE(t);
+    EXPECT_EQ(Count(QStringLiteral("pedidocliente")), 0);
+    EXPECT_EQ(Count(QStringLiteral("estoqueficha")), 0);
+}
+
 TEST_F(NewSale, CancelarYesDeletesTheCardWithAllItsLinesAndNoKeepsWhatWasWritten)
 {
     struct Case { const char* what; bool correcao; ui::MsgAnswer resposta; bool apagado; };
