@@ -369,6 +369,7 @@ void TfrmNovaVenda::btnNovoClick()
     // the card is the row this insert made, whatever other workstations insert meanwhile
     NumID = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
     AbreFicha();
+    DBLookupComboBox2->setFocus();  // the customer comes first
 }
 
 void TfrmNovaVenda::AbreFicha()
