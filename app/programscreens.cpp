@@ -8,6 +8,9 @@
 #include "registers/tfrmcadveiculo.h"
 #include "registers/tfrmmanutencaocadastro.h"
 #include "routes/tfrmcadrota.h"
+#include "routes/tfrmdetrota.h"
+#include "sales/tfrmdespesas.h"
+#include "sales/tfrmpedidos.h"
 
 // Filled in as the subsystems' screens land; an empty entry opens an empty screen.
 ScreenOpeners ProgramScreens()
@@ -21,5 +24,9 @@ ScreenOpeners ProgramScreens()
         OpenScreen(frmCadRota, owner, TfrmCadRota::Abridor([](QWidget* o) { OpenScreen(frmCadKits, o); }));
     };
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
+    s.Pedidos = [](QWidget* owner) { OpenScreen(frmPedidos, owner); };
+    s.Despesas = [](QWidget* owner) {
+        OpenScreen(frmDespesas, owner, TfrmDespesas::AbreRota([](QWidget* o, int rota) { OpenScreen(frmDetRota, o, rota); }));
+    };
     return s;
 }

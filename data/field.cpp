@@ -7,7 +7,10 @@
 
 void Field::SetDisplayFormat(const QString& f)
 {
+    if (def_.displayFormat == f) return;
     def_.displayFormat = f;
+    // the controls showing the field show it anew in the new format
+    if (owner_->Active()) owner_->Emit(DataEvent::FieldChanged, this);
 }
 
 QVariant Field::Value() const { return owner_->CurrentValue(index_); }

@@ -46,6 +46,20 @@ QLabel* Rotulo(const QString& text, QWidget* parent)
     return l;
 }
 
+QLabel* Faixa(const QString& text, QWidget* parent, const QString& name)
+{
+    QLabel* l = Rotulo(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    QPalette azul = l->palette();
+    azul.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
+    azul.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(azul);
+    l->setMinimumHeight(20);
+    return l;
+}
+
 DBLookupComboBox* Lista(QWidget* parent, const QString& name, DataSource* list, const QString& key,
                         const QString& shown, DataSource* source, const QString& field)
 {

@@ -18,6 +18,8 @@ QWidget* Rotulado(const QString& caption, QWidget* box);
 QWidget* Rotulado(QLabel* caption, QWidget* box);
 // A bold caption.
 QLabel* Rotulo(const QString& text, QWidget* parent);
+// A bar of white bold text on navy that heads a part of a screen ("PRODUTOS DO KIT").
+QLabel* Faixa(const QString& text, QWidget* parent, const QString& name = {});
 // A look-up list that shows `shown` of the list's rows and stands for their `key`; bound to a
 // field of a record when `source` is given.
 DBLookupComboBox* Lista(QWidget* parent, const QString& name, DataSource* list, const QString& key,

@@ -5,30 +5,18 @@
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
 
-namespace {
-QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& figura)
-{
-    return BotaoFigura(parent, name, caption, figura, 84);
-}
-} // namespace
-
 TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString& recordCaption)
     : TfrmModelo(owner)
 {
     setWindowTitle(caption);
 
-    auto* bar = new QHBoxLayout(Panel1);
-    bar->setContentsMargins(4, 4, 4, 4);
-    bar->setSpacing(2);
-    btnNovo = toolButton(Panel1, QStringLiteral("btnNovo"), QStringLiteral("Novo"), QStringLiteral("novo"));
-    btnAlterar = toolButton(Panel1, QStringLiteral("btnAlterar"), QStringLiteral("Editar"), QStringLiteral("editar"));
-    btnSalvar = toolButton(Panel1, QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), QStringLiteral("salvar"));
-    btnCancelar = toolButton(Panel1, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), QStringLiteral("cancelar"));
-    btnExcluir = toolButton(Panel1, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), QStringLiteral("excluir"));
-    BotaoSair(Panel1);
-    for (QToolButton* b : {btnNovo, btnAlterar, btnSalvar, btnCancelar, btnExcluir}) bar->addWidget(b);
-    bar->addStretch();
-    bar->addWidget(btnSair);
+    barra_ = BarraRegistro::Monta(Panel1);
+    barra_.PoeSair(BotaoSair(Panel1));
+    btnNovo = barra_.btnNovo;
+    btnAlterar = barra_.btnAlterar;
+    btnSalvar = barra_.btnSalvar;
+    btnCancelar = barra_.btnCancelar;
+    btnExcluir = barra_.btnExcluir;
 
     PageControl1 = new QTabWidget(Panel2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -49,7 +37,8 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     pnlPesquisa->setObjectName(QStringLiteral("pnlPesquisa"));
     auto* pesquisa = new QHBoxLayout(pnlPesquisa);
     pesquisa->setContentsMargins(2, 2, 2, 2);
-    btnPesquisar = toolButton(pnlPesquisa, QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("pesquisar"));
+    btnPesquisar = BotaoFigura(pnlPesquisa, QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"),
+                               QStringLiteral("pesquisar"), 84);
     lblPesquisa = new QLabel(QStringLiteral("PESQUISA"), pnlPesquisa);
     lblPesquisa->setObjectName(QStringLiteral("lblPesquisa"));
     MaskEdit1 = new MaskEdit(pnlPesquisa);
@@ -94,13 +83,13 @@ void TfrmCadastro::SetRecordSet(Query* query, DataSource* source)
 
 void TfrmCadastro::PrimeiraCaixa()
 {
-    for (QWidget* box : dataBoxes_)
+    for (QWidget* box : barra_.caixas)
         if (box->isEnabled() && box->isVisibleTo(this)) { box->setFocus(); return; }
 }
 
 void TfrmCadastro::AddDataBox(QWidget* box)
 {
-    dataBoxes_ << box;
+    barra_.caixas << box;
     box->setEnabled(false);
 }
 
@@ -113,25 +102,9 @@ void TfrmCadastro::Iniciar()
     MostraListagem();
 }
 
-void TfrmCadastro::RegraBarra(DataSet* set)
-{
-    const DataSetState s = set->State();
-    btnNovo->setEnabled(s == DataSetState::Browse);
-    btnSalvar->setEnabled(s == DataSetState::Insert || s == DataSetState::Edit);
-    btnCancelar->setEnabled(btnSalvar->isEnabled());
-    btnAlterar->setEnabled(btnNovo->isEnabled() && set->RecordCount() > 0);
-    btnExcluir->setEnabled(btnAlterar->isEnabled());
-    btnSair->setEnabled(btnNovo->isEnabled());
-    for (QWidget* w : dataBoxes_) w->setEnabled(btnSalvar->isEnabled());
-}
+void TfrmCadastro::RegraBarra(DataSet* set) { barra_.Regra(*set); }
 
-void TfrmCadastro::BarraSemRegistro()
-{
-    btnNovo->setEnabled(true);
-    btnSair->setEnabled(true);
-    for (QToolButton* b : {btnAlterar, btnSalvar, btnCancelar, btnExcluir}) b->setEnabled(false);
-    for (QWidget* w : dataBoxes_) w->setEnabled(false);
-}
+void TfrmCadastro::BarraSemRegistro() { barra_.SemRegistro(); }
 
 void TfrmCadastro::btnPesquisarClick()
 {

@@ -7,6 +7,7 @@
 #include "data/datasource.h"
 #include "data/query.h"
 #include "frame/tfrmmodelo.h"
+#include "registers/barraregistro.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/maskedit.h"
@@ -114,5 +115,5 @@ protected:
 private:
     Query* record_ = nullptr;
     DataSource* recordSource_ = nullptr;
-    QVector<QWidget*> dataBoxes_;
+    BarraRegistro barra_;
 };

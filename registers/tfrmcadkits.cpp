@@ -82,18 +82,7 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
     cab->addWidget(Rotulado(QStringLiteral("USUÁRIO"), DBEdit5), 1, 2, 1, 2);
     cab->setColumnStretch(3, 1);
 
-    auto* faixa = new QLabel(QStringLiteral("PRODUTOS DO KIT"));
-    faixa->setObjectName(QStringLiteral("lblProdutosDoKit"));
-    faixa->setAlignment(Qt::AlignCenter);
-    faixa->setAutoFillBackground(true);
-    QPalette azul = faixa->palette();
-    azul.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
-    azul.setColor(QPalette::WindowText, Qt::white);
-    faixa->setPalette(azul);
-    QFont negrito = faixa->font();
-    negrito.setBold(true);
-    faixa->setFont(negrito);
-    faixa->setMinimumHeight(20);
+    QLabel* faixa = Faixa(QStringLiteral("PRODUTOS DO KIT"), nullptr, QStringLiteral("lblProdutosDoKit"));
 
     // item entry
     edtCodProd = new QLineEdit(QStringLiteral("0"));

@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
+#include "data/datasource.h"
 #include "data/query.h"
 #include "frame/tfrmmodelo.h"
 #include "widgets/dbedit.h"
+#include "widgets/dbtext.h"
 #include "tests/support/testdb.h"
 
 namespace {
@@ -102,6 +104,21 @@ TEST(Modelo, NumberFormatForFloatingFields)
     EXPECT_EQ(q->FieldByName(QStringLiteral("inteiro")).DisplayText(), QStringLiteral("7"));
     m->Open();
     EXPECT_EQ(m->FieldByName(QStringLiteral("total")).DisplayFormat(), QStringLiteral(",0.00;-,0.00"));
+}
+
+TEST(Modelo, ControlsShowAFieldInItsNewNumberFormatAtOnce)
+{
+    Tela t;
+    auto* q = new Query(&t);
+    q->SQL.Add(QStringLiteral("select 18e0 as total, 5.5e0 as preco"));
+    auto* ds = new DataSource(q, &t);
+    auto* total = new DBText(ds, QStringLiteral("total"), &t);
+    auto* preco = new DBEdit(ds, QStringLiteral("preco"), &t);
+    q->Open();
+    EXPECT_EQ(total->text(), QStringLiteral("18"));
+    t.FormataNumeroQuery();
+    EXPECT_EQ(total->text(), QStringLiteral("18,00"));
+    EXPECT_EQ(preco->text(), QStringLiteral("5,50"));
 }
 
 class MemQuery : public Query {
