@@ -11,7 +11,11 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export RETAGUARDA_BUILD_DIR=${RETAGUARDA_BUILD_DIR:-$ROOT/build}
 DB_ONLY=0
 if [ "${1:-}" = "--db-only" ]; then DB_ONLY=1; shift; fi
-[ "$DB_ONLY" = 1 ] || "$ROOT/scripts/setup.sh"
+if [ "$DB_ONLY" != 1 ]; then
+  echo "Preparando o RETAGUARDA (pacotes e compilação; a primeira vez demora)..."
+  RETAGUARDA_BUILD_TARGETS="retaguarda retaguarda-acerto" \
+    RETAGUARDA_BUILD_LOG="${RETAGUARDA_BUILD_DIR}/build-run.log" "$ROOT/scripts/setup.sh"
+fi
 
 CONFIG_DIR=${XDG_CONFIG_HOME:-$HOME/.config}
 INI="$CONFIG_DIR/retaguarda.ini"

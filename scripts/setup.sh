@@ -26,4 +26,16 @@ fi
 
 BUILD_DIR=${RETAGUARDA_BUILD_DIR:-$ROOT/build}
 cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+# RETAGUARDA_BUILD_TARGETS narrows the build (the run script builds only the programs);
+# RETAGUARDA_BUILD_LOG keeps the compiler's output in a file, shown only when the build fails.
+targets=()
+for t in ${RETAGUARDA_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+if [ -n "${RETAGUARDA_BUILD_LOG:-}" ]; then
+  if ! cmake --build "$BUILD_DIR" -j"$(nproc)" "${targets[@]}" >"$RETAGUARDA_BUILD_LOG" 2>&1; then
+    tail -n 40 "$RETAGUARDA_BUILD_LOG" >&2
+    echo "A compilação falhou; veja $RETAGUARDA_BUILD_LOG" >&2
+    exit 1
+  fi
+else
+  cmake --build "$BUILD_DIR" -j"$(nproc)" "${targets[@]}"
+fi
