@@ -1,4 +1,6 @@
 #include "frame/screenparts.h"
+#include <QAbstractItemView>
+#include <QMenu>
 #include <QVBoxLayout>
 #include "frame/figuras.h"
 #include "widgets/dblookupcombobox.h"
@@ -21,6 +23,23 @@ QToolButton* BotaoFigura(QWidget* parent, const QString& name, const QString& ca
     b->setIconSize(QSize(22, 22));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return b;
+}
+
+QMenu* MenuDaGrade(QAbstractItemView* grid, const QString& name)
+{
+    auto* menu = new QMenu(grid);
+    menu->setObjectName(name);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+                     [grid, menu](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+    return menu;
+}
+
+QAction* ItemDeMenu(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
 }
 
 QWidget* Rotulado(const QString& caption, QWidget* box) { return Rotulado(new QLabel(caption), box); }

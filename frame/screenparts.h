@@ -4,6 +4,9 @@
 #include <QToolButton>
 
 class DataSource;
+class QAbstractItemView;
+class QAction;
+class QMenu;
 class DBLookupComboBox;
 
 // Building blocks every screen lays out with, so each screen only says what goes where.
@@ -20,6 +23,9 @@ QWidget* Rotulado(QLabel* caption, QWidget* box);
 QLabel* Rotulo(const QString& text, QWidget* parent);
 // A bar of white bold text on navy that heads a part of a screen ("PRODUTOS DO KIT").
 QLabel* Faixa(const QString& text, QWidget* parent, const QString& name = {});
+// A grid's pop-up menu, named, shown where the grid is right-clicked; and a named entry of it.
+QMenu* MenuDaGrade(QAbstractItemView* grid, const QString& name);
+QAction* ItemDeMenu(QMenu* menu, const QString& name, const QString& caption);
 // A look-up list that shows `shown` of the list's rows and stands for their `key`; bound to a
 // field of a record when `source` is given.
 DBLookupComboBox* Lista(QWidget* parent, const QString& name, DataSource* list, const QString& key,

@@ -175,15 +175,9 @@ void TfrmCadCliente::MontaListagem()
     DBGrid1->AddColumn(QStringLiteral("estado"), QStringLiteral("ESTADO"), 60);
     DBGrid1->AddColumn(QStringLiteral("contato1"), QStringLiteral("TELEFONE"), 110);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir"));
-    Excluir1->setObjectName(QStringLiteral("Excluir1"));
-    Fichas1 = PopupMenu1->addAction(QStringLiteral("Fichas"));
-    Fichas1->setObjectName(QStringLiteral("Fichas1"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    PopupMenu1 = MenuDaGrade(DBGrid1, QStringLiteral("PopupMenu1"));
+    Excluir1 = ItemDeMenu(PopupMenu1, QStringLiteral("Excluir1"), QStringLiteral("Excluir"));
+    Fichas1 = ItemDeMenu(PopupMenu1, QStringLiteral("Fichas1"), QStringLiteral("Fichas"));
 }
 
 void TfrmCadCliente::FiltrosLista(Query& lista)

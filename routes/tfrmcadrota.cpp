@@ -158,15 +158,10 @@ void TfrmCadRota::MontaListagem()
     DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("VENDEDOR"), 220);
     DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 60);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    EditarEstoquedaRota1 = PopupMenu1->addAction(QStringLiteral("Editar Estoque da Rota"));
-    EditarEstoquedaRota1->setObjectName(QStringLiteral("EditarEstoquedaRota1"));
-    DetalhesdaRota1 = PopupMenu1->addAction(QStringLiteral("Detalhes da Rota"));
-    DetalhesdaRota1->setObjectName(QStringLiteral("DetalhesdaRota1"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    PopupMenu1 = MenuDaGrade(DBGrid1, QStringLiteral("PopupMenu1"));
+    EditarEstoquedaRota1 =
+        ItemDeMenu(PopupMenu1, QStringLiteral("EditarEstoquedaRota1"), QStringLiteral("Editar Estoque da Rota"));
+    DetalhesdaRota1 = ItemDeMenu(PopupMenu1, QStringLiteral("DetalhesdaRota1"), QStringLiteral("Detalhes da Rota"));
 }
 
 void TfrmCadRota::btnPesquisarClick()

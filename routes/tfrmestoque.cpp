@@ -75,13 +75,8 @@ TfrmEstoque::TfrmEstoque(QWidget* owner, qint64 numrota, qint64 CodVendedor, con
     DBGrid1->AddColumn(QStringLiteral("preco"), QStringLiteral("PREÇO"), 100);
     DBGrid1->AddColumn(QStringLiteral("Total"), QStringLiteral("TOTAL"), 110);
     DBGrid1->SetDataSource(dsLista);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir"));
-    Excluir1->setObjectName(QStringLiteral("Excluir1"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    PopupMenu1 = MenuDaGrade(DBGrid1, QStringLiteral("PopupMenu1"));
+    Excluir1 = ItemDeMenu(PopupMenu1, QStringLiteral("Excluir1"), QStringLiteral("Excluir"));
 
     lblQt = Destaque(QStringLiteral("lblQt"), true);
     lblValor = Destaque(QStringLiteral("lblValor"), true);

@@ -262,13 +262,8 @@ void TfrmNovaVenda::MontaTela()
     DBGrid1->AddColumn(QStringLiteral("qnt"), QStringLiteral("QTDE."), 80);
     DBGrid1->AddColumn(QStringLiteral("SubTotal"), QStringLiteral("SUB-TOTAL"), 110);
     DBGrid1->SetDataSource(dsLista);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Excluir1 = PopupMenu1->addAction(QStringLiteral("Excluir"));
-    Excluir1->setObjectName(QStringLiteral("Excluir1"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    PopupMenu1 = MenuDaGrade(DBGrid1, QStringLiteral("PopupMenu1"));
+    Excluir1 = ItemDeMenu(PopupMenu1, QStringLiteral("Excluir1"), QStringLiteral("Excluir"));
 
     // totals
     lblItens = Rotulo(QStringLiteral("00"), p);
