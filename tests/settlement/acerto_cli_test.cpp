@@ -146,14 +146,7 @@ TEST(AcertoCli, ExactJsonOfASmallRoute)
 
 TEST(AcertoCli, DemoDataHasTheShapeAndTheComputedFigures)
 {
-    testdb::Clear();
-    QFile demo(QStringLiteral(RETAGUARDA_SOURCE_DIR "/data/demo.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(demo.readAll()).split(QLatin1Char('\n')))
-        if (!line.trimmed().startsWith(QLatin1String("--"))) lines << line;
-    for (const QString& statement : lines.join(QLatin1Char('\n')).split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
-        if (!statement.trimmed().isEmpty()) testdb::Exec(statement);
+    CarregaDemo();
 
     QJsonParseError parseError;
     const QJsonDocument shape = QJsonDocument::fromJson(kShape, &parseError);
