@@ -23,6 +23,7 @@ struct Modelo {
     Linha4 linha4;
 };
 
+// In the order of Relatorio.
 const Modelo& ModeloDe(Relatorio qual)
 {
     static const Modelo modelos[] = {

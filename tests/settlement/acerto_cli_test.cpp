@@ -2,7 +2,6 @@
 // route, the shape and formats on the demo data with the figures the computation gives, and the
 // exit status of an unknown route (2) and of a database failure (1).
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
