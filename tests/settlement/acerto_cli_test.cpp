@@ -2,7 +2,6 @@
 // route, the shape and formats on the demo data with the figures the computation gives, and the
 // exit status of an unknown route (2) and of a database failure (1).
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -146,14 +145,7 @@ TEST(AcertoCli, ExactJsonOfASmallRoute)
 
 TEST(AcertoCli, DemoDataHasTheShapeAndTheComputedFigures)
 {
-    testdb::Clear();
-    QFile demo(QStringLiteral(RETAGUARDA_SOURCE_DIR "/data/demo.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(demo.readAll()).split(QLatin1Char('\n')))
-        if (!line.trimmed().startsWith(QLatin1String("--"))) lines << line;
-    for (const QString& statement : lines.join(QLatin1Char('\n')).split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
-        if (!statement.trimmed().isEmpty()) testdb::Exec(statement);
+    CarregaDemo();
 
     QJsonParseError parseError;
     const QJsonDocument shape = QJsonDocument::fromJson(kShape, &parseError);

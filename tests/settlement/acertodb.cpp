@@ -1,4 +1,7 @@
 #include "tests/settlement/acertodb.h"
+#include <QFile>
+#include <QRegularExpression>
+#include <stdexcept>
 #include "core/moneysum.h"
 #include "tests/support/testdb.h"
 
@@ -18,6 +21,18 @@ void Limpa()
                    QStringLiteral("produtos"), QStringLiteral("pedidocliente"), QStringLiteral("estoqueficha"),
                    QStringLiteral("estoquerota"), QStringLiteral("recolhimentomercadoria"),
                    QStringLiteral("prestacaoconta"), QStringLiteral("despesas")});
+}
+
+void CarregaDemo()
+{
+    testdb::Clear();
+    QFile demo(QStringLiteral(RETAGUARDA_SOURCE_DIR "/data/demo.sql"));
+    if (!demo.open(QIODevice::ReadOnly)) throw std::runtime_error("data/demo.sql cannot be read");
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(demo.readAll()).split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QLatin1String("--"))) lines << line;
+    for (const QString& statement : lines.join(QLatin1Char('\n')).split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
+        if (!statement.trimmed().isEmpty()) testdb::Exec(statement);
 }
 
 int Vendedor(const QString& nome)

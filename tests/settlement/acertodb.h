@@ -12,6 +12,8 @@ namespace acertodb {
 
 // Empties every table the settlement reads.
 void Limpa();
+// Empties every table and loads the demonstration data (data/demo.sql).
+void CarregaDemo();
 
 int Vendedor(const QString& nome);
 int Cliente(const QString& nome, int idRef, const QString& cidade = QStringLiteral("FRANCA"));

@@ -1,0 +1,134 @@
+// Sale cards on paper: every card of the route (Relação de Fichas) or the current one (Ficha),
+// each as a block with its items and total.
+#include "core/numberformat.h"
+#include "data/controlsfrozen.h"
+#include "data/query.h"
+#include "settlement/calc/acerto.h"
+#include "settlement/calc/valores.h"
+#include "settlement/reports/paginas.h"
+
+using namespace relatorios;
+
+namespace {
+
+// The items of one card, by product name. Quantities are read as whole numbers with their sign.
+class ItensDaFicha {
+public:
+    explicit ItensDaFicha(Connection& conexao) : q(nullptr, &conexao)
+    {
+        q.SQL.Add(QStringLiteral("SELECT produtos.id,produtos.nome nome,"));
+        q.SQL.Add(QStringLiteral("estoqueficha.preco,cast(estoqueficha.qnt AS SIGNED) qtvendida"));
+        q.SQL.Add(QStringLiteral("FROM rotas, pedidocliente,estoqueficha,produtos"));
+        q.SQL.Add(QStringLiteral("where (1=1)"));
+        q.SQL.Add(QStringLiteral("and  estoqueficha.idPedido= pedidocliente.id"));
+        q.SQL.Add(QStringLiteral("and  estoqueficha.idProduto= produtos.id"));
+        q.SQL.Add(QStringLiteral("and  pedidocliente.id = :idPedido"));
+        q.SQL.Add(QStringLiteral("and  pedidocliente.rota=rotas.id"));
+        q.SQL.Add(QStringLiteral("group by estoqueficha.id"));
+        q.SQL.Add(QStringLiteral("order by nome, estoqueficha.id"));
+    }
+    Query& Da(int idPedido)
+    {
+        q.Close();
+        q.ParamByName(QStringLiteral("idPedido")).SetAsInteger(idPedido);
+        q.Open();
+        return q;
+    }
+
+private:
+    Query q;
+};
+
+// The card number as a whole number of at least two digits; a number that is not whole is
+// printed as it is stored.
+QString NumeroDaFicha(const QString& ficha)
+{
+    bool inteiro = false;
+    const qlonglong n = ficha.trimmed().toLongLong(&inteiro);
+    return inteiro ? FormatFloat(QStringLiteral("00"), double(n)) : ficha;
+}
+
+// One card of `pedidos` (its current row) from line `linha` on.
+void BlocoDaFicha(TextReport& r, const Query& pedidos, ItensDaFicha& itens)
+{
+    const int id = pedidos.FieldByName(QStringLiteral("id")).AsInteger();
+    r.ImpF(r.linha, 1, QStringLiteral("REGISTRO: %1").arg(id), Fonte::C17);
+    r.Avanca();
+    r.ImpF(r.linha, 1, QStringLiteral("FICHA...: ") + NumeroDaFicha(pedidos.FieldByName(QStringLiteral("ficha")).AsString()),
+           Fonte::C17);
+    r.Avanca();
+    r.ImpF(r.linha, 1, QStringLiteral("DATA....: ") + pedidos.FieldByName(QStringLiteral("dataCadastro")).AsString(),
+           Fonte::C17);
+    r.Avanca();
+    r.ImpF(r.linha, 1, QStringLiteral("CLIENTE.: ") + pedidos.FieldByName(QStringLiteral("nome")).AsString(), Fonte::C17);
+    r.Avanca(2);
+
+    r.ImpF(r.linha, 1, QStringLiteral("CÓDIGO"), Fonte::C17);
+    r.ImpF(r.linha, 20, QStringLiteral("PRODUTO"), Fonte::C17);
+    r.ImpD(r.linha, 96, QStringLiteral("PREÇO"), Fonte::C17);
+    r.ImpD(r.linha, 116, QStringLiteral("QTDE."), Fonte::C17);
+    r.ImpD(r.linha, 136, QStringLiteral("SUB-TOTAL"), Fonte::C17);
+    r.Avanca();
+
+    Query& q = itens.Da(id);
+    const Field& produto = q.FieldByName(QStringLiteral("id"));
+    const Field& nome = q.FieldByName(QStringLiteral("nome"));
+    const Field& preco = q.FieldByName(QStringLiteral("preco"));
+    const Field& qtvendida = q.FieldByName(QStringLiteral("qtvendida"));
+    const double inicioDoPreco = 96 - Largura(r, kMoeda.size(), Fonte::C17);  // room for 99.999,99
+    for (q.First(); !q.Eof(); q.Next()) {
+        const qint64 qt = qtvendida.AsLargeInt();
+        r.ImpF(r.linha, 1, produto.AsString(), Fonte::C17);
+        r.ImpF(r.linha, 20, Cabe(r, nome.AsString(), 20, inicioDoPreco, Fonte::C17), Fonte::C17);
+        r.ImpD(r.linha, 96, Valor(preco), Fonte::C17);
+        r.ImpD(r.linha, 116, FormatFloat(QStringLiteral("00"), double(qt)), Fonte::C17);
+        r.ImpD(r.linha, 136, FormatMoney(kMoeda, (Exato(preco) * ExactDecimal::fromInteger(qt)).toMoney()), Fonte::C17);
+        r.Avanca();
+    }
+
+    r.ImpD(r.linha, 136, QStringLiteral("TOTAL: ") + Valor(pedidos.FieldByName(QStringLiteral("valor1"))), Fonte::B17);
+    r.Avanca();
+}
+
+} // namespace
+
+Impressao RelacaoDeFichas(Acerto& acerto, const DadosImpressao& dados,
+                          const std::function<void(int feitas, int total)>& progresso)
+{
+    Query& pedidos = acerto.qryPedidos;
+    if (pedidos.Active()) pedidos.Refresh();
+    if (!pedidos.Active() || pedidos.IsEmpty()) return {{}, kSemFichas};
+
+    const int total = pedidos.RecordCount();
+    if (progresso) progresso(0, total);
+    ControlsFrozen congela(pedidos);
+    ItensDaFicha itens(pedidos.GetConnection());
+
+    TextReport r = Componente(Relatorio::RelacaoDeFichas, acerto, dados);
+    pedidos.First();
+    r.Abrir();
+    r.linha = 5;
+    int feitas = 0;
+    while (!pedidos.Eof()) {
+        BlocoDaFicha(r, pedidos, itens);
+        pedidos.Next();
+        if (progresso) progresso(++feitas, total);
+    }
+    r.LinhaH(r.linha, 0, 136);
+    Impressao pronta{r.Fechar(), {}};
+    pedidos.First();
+    return pronta;
+}
+
+Impressao Ficha(Acerto& acerto, const DadosImpressao& dados)
+{
+    Query& pedidos = acerto.qryPedidos;
+    if (!pedidos.Active() || pedidos.IsEmpty()) return {};
+
+    TextReport r = Componente(Relatorio::Ficha, acerto, dados);
+    r.Abrir();
+    r.linha = 5;
+    ItensDaFicha itens(pedidos.GetConnection());
+    BlocoDaFicha(r, pedidos, itens);
+    return {r.Fechar(), {}};
+}
