@@ -6,6 +6,7 @@
 #include "registers/tfrmcadusuario.h"
 #include "registers/tfrmcadveiculo.h"
 #include "registers/tfrmmanutencaocadastro.h"
+#include "settlement/ui/tfrmprestacaodecontas.h"
 
 // Filled in as the subsystems' screens land; an empty entry opens an empty screen.
 ScreenOpeners ProgramScreens()
@@ -16,5 +17,6 @@ ScreenOpeners ProgramScreens()
     s.CadProduto = [](QWidget* owner) { OpenScreen(frmCadProduto, owner); };
     s.CadVeiculo = [](QWidget* owner) { OpenScreen(frmCadVeiculo, owner); };
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
+    s.PrestacaoDeContas = [](QWidget* owner) { OpenScreen(frmPrestacaoDeContas, owner, AberturasPrestacao{}); };
     return s;
 }
