@@ -31,7 +31,7 @@ void TfrmPrestacaoDeContas::MontaCobrancas()
     DBGrid16 = Grade(QStringLiteral("DBGrid16"), dsMemCobranca,
                      {{QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO"), 203},
                       {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 69}});
-    DBGrid16->setMaximumWidth(300);
+    LarguraDasColunas(DBGrid16);
 
     auto* grades = new QHBoxLayout;
     grades->setSpacing(2);

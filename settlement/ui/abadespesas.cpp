@@ -57,7 +57,7 @@ void TfrmPrestacaoDeContas::MontaDespesas()
     DBGrid15 = Grade(QStringLiteral("DBGrid15"), dsMemDespesas,
                      {{QStringLiteral("despesa"), QStringLiteral("DESPESA"), 213},
                       {QStringLiteral("valor"), QStringLiteral("VALOR")}});
-    DBGrid15->setMaximumWidth(330);
+    LarguraDasColunas(DBGrid15);
     auto* grades = new QHBoxLayout;
     grades->setSpacing(2);
     grades->addWidget(DBGrid4, 1);

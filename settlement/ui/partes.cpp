@@ -1,5 +1,7 @@
 #include "settlement/ui/partes.h"
 #include <QFrame>
+#include <QHeaderView>
+#include <QScrollBar>
 #include "core/numberformat.h"
 #include "frame/screenparts.h"
 
@@ -18,9 +20,8 @@ QLabel* Valor(const QString& name)
     auto* l = new QLabel(QStringLiteral("0,00"));
     l->setObjectName(name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold; padding: 1px 4px;"));
+    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold; background: white;"
+                                    " border: 1px solid #a0a0a0; padding: 1px 4px;"));
     l->setMinimumWidth(110);
     return l;
 }
@@ -44,9 +45,18 @@ DBGrid* Grade(const QString& name, DataSource* source, std::initializer_list<Gri
 {
     auto* g = new DBGrid;
     g->setObjectName(name);
-    for (const GridColumn& c : columns) g->AddColumn(c.field, c.title, c.width);
+    // a title is never cut
+    const QFontMetrics titulo = g->horizontalHeader()->fontMetrics();
+    for (const GridColumn& c : columns)
+        g->AddColumn(c.field, c.title, c.width < 0 ? -1 : std::max(c.width, titulo.horizontalAdvance(c.title) + 12));
     g->SetDataSource(source);
     return g;
+}
+
+void LarguraDasColunas(DBGrid* grade)
+{
+    grade->setFixedWidth(grade->horizontalHeader()->length() + 2 * grade->frameWidth() +
+                         grade->verticalScrollBar()->sizeHint().width());
 }
 
 QAction* Entrada(QMenu* menu, const QString& name, const QString& text)

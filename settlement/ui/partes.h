@@ -19,6 +19,8 @@ QWidget* Quadro(const QString& caption, QLabel* valor);
 QFrame* Tira(QHBoxLayout*& row);
 // A read-only grid over `source` with its columns (field, title, width).
 DBGrid* Grade(const QString& name, DataSource* source, std::initializer_list<GridColumn> columns);
+// Makes a grid beside another as wide as its columns, so none is cut.
+void LarguraDasColunas(DBGrid* grade);
 // A named entry of a context menu.
 QAction* Entrada(QMenu* menu, const QString& name, const QString& text);
 // A grid's context menu: opens where the grid is right-clicked.

@@ -41,7 +41,8 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* owner, AberturasPrestacao 
     DBText1->setMinimumWidth(40);
     DBLookupComboBox1 = Lista(Panel1, QStringLiteral("DBLookupComboBox1"), dsLista, QStringLiteral("cod"),
                               QStringLiteral("vendedor"));
-    DBLookupComboBox1->setMinimumWidth(320);
+    DBLookupComboBox1->setMinimumWidth(420);
+    DBLookupComboBox1->setMaximumWidth(640);
     pbPesquisa = Barra(QStringLiteral("pbPesquisa"));
     pbPesquisa->setMaximumWidth(160);
     auto* bar = new QHBoxLayout(Panel1);
@@ -50,7 +51,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* owner, AberturasPrestacao 
     bar->addWidget(btnPesquisar);
     bar->addWidget(Rotulo(QStringLiteral("ROTA"), Panel1));
     bar->addWidget(DBText1);
-    bar->addWidget(DBLookupComboBox1);
+    bar->addWidget(DBLookupComboBox1, 1);
     bar->addWidget(pbPesquisa);
     bar->addStretch();
     bar->addWidget(BotaoSair(Panel1));

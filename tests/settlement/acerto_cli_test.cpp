@@ -2,11 +2,9 @@
 // route, the shape and formats on the demo data with the figures the computation gives, and the
 // exit status of an unknown route (2) and of a database failure (1).
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include "settlement/calc/acerto.h"
 #include "tests/settlement/acertodb.h"
@@ -16,21 +14,9 @@ using namespace acertodb;
 
 namespace {
 
-struct Execucao {
-    int status = -1;
-    QByteArray out, err;
-};
-
 Execucao Executa(const QStringList& args, const QString& database = testdb::Settings().name)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("RETAGUARDA_DB_NAME"), database);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RETAGUARDA_ACERTO), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return acertodb::Executa(QStringLiteral(RETAGUARDA_ACERTO), args, database);
 }
 
 // The export's shape: i whole number, m four-decimal text, s text, a trailing ? allows null.
@@ -146,14 +132,7 @@ TEST(AcertoCli, ExactJsonOfASmallRoute)
 
 TEST(AcertoCli, DemoDataHasTheShapeAndTheComputedFigures)
 {
-    testdb::Clear();
-    QFile demo(QStringLiteral(RETAGUARDA_SOURCE_DIR "/data/demo.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(demo.readAll()).split(QLatin1Char('\n')))
-        if (!line.trimmed().startsWith(QLatin1String("--"))) lines << line;
-    for (const QString& statement : lines.join(QLatin1Char('\n')).split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
-        if (!statement.trimmed().isEmpty()) testdb::Exec(statement);
+    CarregaDemo(QStringLiteral(RETAGUARDA_SOURCE_DIR "/data/demo.sql"));
 
     QJsonParseError parseError;
     const QJsonDocument shape = QJsonDocument::fromJson(kShape, &parseError);

@@ -1,4 +1,7 @@
 #include "tests/settlement/acertodb.h"
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include "core/moneysum.h"
 #include "tests/support/testdb.h"
 
@@ -98,6 +101,30 @@ int Despesa(int rota, const QVariant& tipoLanc, double valor, const QDate& dt, c
     testdb::Exec(QStringLiteral("insert into despesas (idRota, dtPagamento, valor, Detalhes, tipoLanc) values (?, ?, ?, ?, ?)"),
                  {rota, dt, valor, detalhes, tipoLanc});
     return Inserido();
+}
+
+void CarregaDemo(const QString& arquivo)
+{
+    testdb::Clear();
+    QFile demo(arquivo);
+    if (!demo.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("cannot read ") + arquivo);
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(demo.readAll()).split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QLatin1String("--"))) lines << line;
+    for (const QString& statement : lines.join(QLatin1Char('\n')).split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
+        if (!statement.trimmed().isEmpty()) testdb::Exec(statement);
+}
+
+Execucao Executa(const QString& programa, const QStringList& args, const QString& database)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RETAGUARDA_DB_NAME"), database.isEmpty() ? testdb::Settings().name : database);
+    p.setProcessEnvironment(env);
+    p.start(programa, args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
 }
 
 QStringList Valores(DataSet& data, const QString& field)
