@@ -1,5 +1,4 @@
 // DESPESAS: entering and deleting the route's expenses, their list and their sum by type.
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include "frame/screenparts.h"

@@ -1,6 +1,6 @@
 // VENDAS: the route's sale cards with the sales total and the commission; the ways into the
 // new-sale screen; duplicated card lines.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QVBoxLayout>

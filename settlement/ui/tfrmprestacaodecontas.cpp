@@ -3,7 +3,6 @@
 #include "settlement/ui/tfrmprestacaodecontas.h"
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
