@@ -11,8 +11,11 @@
 #include "routes/tfrmdetrota.h"
 #include "sales/tfrmdespesas.h"
 #include "sales/tfrmpedidos.h"
+#include "sales/tfrmnovavenda.h"
+#include "settlement/ui/imprimerelatorio.h"
+#include "settlement/ui/tfrmprestacaodecontas.h"
 
-// Filled in as the subsystems' screens land; an empty entry opens an empty screen.
+// What the main window's buttons open, and the openers the screens are given to reach each other.
 ScreenOpeners ProgramScreens()
 {
     ScreenOpeners s;
@@ -26,7 +29,16 @@ ScreenOpeners ProgramScreens()
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
     s.Pedidos = [](QWidget* owner) { OpenScreen(frmPedidos, owner); };
     s.Despesas = [](QWidget* owner) {
-        OpenScreen(frmDespesas, owner, TfrmDespesas::AbreRota([](QWidget* o, int rota) { OpenScreen(frmDetRota, o, rota); }));
+        OpenScreen(frmDespesas, owner,
+                   TfrmDespesas::AbreRota([](QWidget* o, int rota) { OpenScreen(frmDetRota, o, rota); }));
+    };
+    s.PrestacaoDeContas = [](QWidget* owner) {
+        AberturasPrestacao aberturas;
+        aberturas.NovaVenda = [](QWidget* o, int rota, int idPedido, std::function<void()> pesquisarDeNovo) {
+            OpenScreen(frmNovaVenda, o, rota, qint64(idPedido), std::move(pesquisarDeNovo));
+        };
+        aberturas.Imprimir = ImprimeRelatorio;
+        OpenScreen(frmPrestacaoDeContas, owner, std::move(aberturas));
     };
     return s;
 }

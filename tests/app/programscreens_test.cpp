@@ -1,10 +1,25 @@
-// What the main window's buttons open, through the program's table of screens.
+// The screens the main window's buttons open, as the program wires them.
 #include <gtest/gtest.h>
 #include "app/program.h"
+#include "routes/tfrmcadrota.h"
+#include "settlement/ui/tfrmprestacaodecontas.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdb.h"
+#include "widgets/scriptedui.h"
 
 namespace {
+
+TEST(ProgramScreens, RotasOpensTheRouteRegisterAndItsKitButtonTheKitRegister)
+{
+    testdb::Clear({QStringLiteral("usuarios"), QStringLiteral("rotas"), QStringLiteral("cadKits")});
+    ui::ScriptedModal modal;
+    modal.Drive([](QDialog* d) { static_cast<TfrmCadRota*>(d)->AdvGlowButton1->click(); });
+    ui::ScriptedMessages msgs;
+    ProgramScreens().CadRota(nullptr);
+    EXPECT_EQ(modal.Opened(), std::vector<QString>({"frmCadRota", "frmCadKits"}));
+    EXPECT_EQ(msgs.Count(), 0);
+    EXPECT_EQ(frmCadRota, nullptr);
+}
 
 TEST(ProgramScreens, PedidosOpensTheOrdersBrowserAndDespesasTheRouteList)
 {
@@ -32,6 +47,23 @@ TEST(ProgramScreens, PedidosOpensTheOrdersBrowserAndDespesasTheRouteList)
         EXPECT_EQ(caption, QString::fromLatin1(c.caption));
         EXPECT_EQ(msgs.Count(), 0);
     }
+}
+
+TEST(ProgramScreens, PrestacaoDeContasOpensTheSettlementWhileItIsShown)
+{
+    testdb::Clear({QStringLiteral("rotas")});
+    const ScreenOpeners s = ProgramScreens();
+    ASSERT_TRUE(s.PrestacaoDeContas);
+    ui::ScriptedModal modal;
+    bool referencia = false;
+    modal.Drive([&](QDialog* d) {
+        referencia = frmPrestacaoDeContas == d;
+        static_cast<TfrmModelo*>(d)->Close();
+    });
+    s.PrestacaoDeContas(nullptr);
+    EXPECT_EQ(modal.Opened(), std::vector<QString>({QStringLiteral("frmPrestacaoDeContas")}));
+    EXPECT_TRUE(referencia);
+    EXPECT_EQ(frmPrestacaoDeContas, nullptr);
 }
 
 } // namespace

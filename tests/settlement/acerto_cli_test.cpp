@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include "settlement/calc/acerto.h"
 #include "tests/settlement/acertodb.h"
@@ -15,21 +14,9 @@ using namespace acertodb;
 
 namespace {
 
-struct Execucao {
-    int status = -1;
-    QByteArray out, err;
-};
-
 Execucao Executa(const QStringList& args, const QString& database = testdb::Settings().name)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("RETAGUARDA_DB_NAME"), database);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RETAGUARDA_ACERTO), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return acertodb::Executa(QStringLiteral(RETAGUARDA_ACERTO), args, database);
 }
 
 // The export's shape: i whole number, m four-decimal text, s text, a trailing ? allows null.

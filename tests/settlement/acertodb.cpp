@@ -1,5 +1,6 @@
 #include "tests/settlement/acertodb.h"
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <stdexcept>
 #include "core/moneysum.h"
@@ -113,6 +114,18 @@ int Despesa(int rota, const QVariant& tipoLanc, double valor, const QDate& dt, c
     testdb::Exec(QStringLiteral("insert into despesas (idRota, dtPagamento, valor, Detalhes, tipoLanc) values (?, ?, ?, ?, ?)"),
                  {rota, dt, valor, detalhes, tipoLanc});
     return Inserido();
+}
+
+Execucao Executa(const QString& programa, const QStringList& args, const QString& database)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RETAGUARDA_DB_NAME"), database.isEmpty() ? testdb::Settings().name : database);
+    p.setProcessEnvironment(env);
+    p.start(programa, args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
 }
 
 QStringList Valores(DataSet& data, const QString& field)

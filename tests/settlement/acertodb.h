@@ -31,6 +31,13 @@ int Pagamento(int idPedido, char repasse, const QVariant& codForma, double valor
 int Despesa(int rota, const QVariant& tipoLanc, double valor, const QDate& dt = QDate(2024, 3, 1),
             const QString& detalhes = {});
 
+// A run of the export program against the suite's database (or the one named).
+struct Execucao {
+    int status = -1;
+    QByteArray out, err;
+};
+Execucao Executa(const QString& programa, const QStringList& args, const QString& database = {});
+
 // A money value as the export writes it ("1234.5600").
 inline QString Texto(Money m) { return m.toDecimalString(); }
 // Every value of a money or quantity column, in the data set's order, as the export writes it.

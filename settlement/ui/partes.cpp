@@ -1,0 +1,97 @@
+#include "settlement/ui/partes.h"
+#include <QFrame>
+#include <QHeaderView>
+#include <QScrollBar>
+#include "core/numberformat.h"
+#include "frame/screenparts.h"
+
+QLabel* Valor(const QString& name)
+{
+    auto* l = new QLabel(QStringLiteral("0,00"));
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold; background: white;"
+                                    " border: 1px solid #a0a0a0; padding: 1px 4px;"));
+    l->setMinimumWidth(110);
+    return l;
+}
+
+QWidget* Quadro(const QString& caption, QLabel* valor)
+{
+    return Rotulado(Rotulo(caption, nullptr), valor);
+}
+
+QFrame* Tira(QHBoxLayout*& row)
+{
+    auto* f = new QFrame;
+    f->setFrameShape(QFrame::StyledPanel);
+    row = new QHBoxLayout(f);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(8);
+    return f;
+}
+
+DBGrid* Grade(const QString& name, DataSource* source, std::initializer_list<GridColumn> columns)
+{
+    auto* g = new DBGrid;
+    g->setObjectName(name);
+    // a title is never cut
+    const QFontMetrics titulo = g->horizontalHeader()->fontMetrics();
+    for (const GridColumn& c : columns)
+        g->AddColumn(c.field, c.title, c.width < 0 ? -1 : std::max(c.width, titulo.horizontalAdvance(c.title) + 12));
+    g->SetDataSource(source);
+    return g;
+}
+
+void LarguraDasColunas(DBGrid* grade)
+{
+    grade->setFixedWidth(grade->horizontalHeader()->length() + 2 * grade->frameWidth() +
+                         grade->verticalScrollBar()->sizeHint().width());
+}
+
+QAction* Entrada(QMenu* menu, const QString& name, const QString& text)
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    return a;
+}
+
+QMenu* MenuDaGrade(DBGrid* grid, const QString& name)
+{
+    auto* menu = new QMenu(grid);
+    menu->setObjectName(name);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+                     [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+QProgressBar* Barra(const QString& name)
+{
+    auto* b = new QProgressBar;
+    b->setObjectName(name);
+    b->setTextVisible(false);
+    b->setMaximumHeight(16);
+    b->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: navy; }"));
+    b->setVisible(false);
+    return b;
+}
+
+QString Dinheiro(Money value) { return FormatMoney(QStringLiteral("##,##0.00"), value); }
+
+QString Contagem(int count) { return FormatFloat(QStringLiteral("00"), count); }
+
+void ColunasDaCobranca(DBGrid* grade, int larguraFicha)
+{
+    grade->AddColumn(QStringLiteral("ficha"), QStringLiteral("FICHA"), larguraFicha);
+    grade->AddColumn(QStringLiteral("prestouconta"), QStringLiteral("VALOR"));
+    grade->AddColumn(QStringLiteral("FORMA"), QStringLiteral("FORMA"), 99);
+    grade->AddColumn(QStringLiteral("idPedido"), QStringLiteral("PEDIDO"));
+    grade->AddColumn(QStringLiteral("dataCadastro"), QStringLiteral("DATA"), 115);
+    grade->AddColumn(QStringLiteral("nome"), QStringLiteral("CLIENTE"), 167);
+    grade->AddColumn(QStringLiteral("cidade"), QStringLiteral("CIDADE"), 197);
+    grade->AddColumn(QStringLiteral("endereco"), QStringLiteral("ENDEREÇO"), 164);
+    grade->AddColumn(QStringLiteral("bairro"), QStringLiteral("BAIRRO"), 126);
+    grade->AddColumn(QStringLiteral("contato1"), QStringLiteral("CONTATO 1"), 98);
+    grade->AddColumn(QStringLiteral("contato2"), QStringLiteral("CONTATO 2"), 90);
+}

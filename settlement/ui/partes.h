@@ -1,0 +1,35 @@
+#pragma once
+#include "frame/screenparts.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <initializer_list>
+#include "core/money.h"
+#include "widgets/dbgrid.h"
+
+// The settlement screen's recurring pieces.
+
+// A figure's value: navy, bold, right-aligned in a sunken box.
+QLabel* Valor(const QString& name);
+// A figure: its bold caption over its value.
+QWidget* Quadro(const QString& caption, QLabel* valor);
+// A strip of controls in a row (the tabs' top and bottom strips).
+QFrame* Tira(QHBoxLayout*& row);
+// A read-only grid over `source` with its columns (field, title, width).
+DBGrid* Grade(const QString& name, DataSource* source, std::initializer_list<GridColumn> columns);
+// Makes a grid beside another as wide as its columns, so none is cut.
+void LarguraDasColunas(DBGrid* grade);
+// A named entry of a context menu.
+QAction* Entrada(QMenu* menu, const QString& name, const QString& text);
+// A grid's context menu: opens where the grid is right-clicked.
+QMenu* MenuDaGrade(DBGrid* grid, const QString& name);
+// A navy progress bar, hidden until a run shows it.
+QProgressBar* Barra(const QString& name);
+
+// Money figures as the screen writes them ("1.234,56") and counts ("07").
+QString Dinheiro(Money value);
+QString Contagem(int count);
+
+// The columns of the collections and transfers grids; only the card column's width differs.
+void ColunasDaCobranca(DBGrid* grade, int larguraFicha);

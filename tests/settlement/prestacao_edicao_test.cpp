@@ -1,0 +1,215 @@
+// What the settlement screen writes: deleting a returned item, entering and deleting expenses (the
+// amount's key filter and its refusal), and removing duplicated card lines for one card or all.
+#include <QTimer>
+#include "tests/settlement/prestacaodriver.h"
+
+namespace {
+
+class PrestacaoEdicao : public TelaPrestacao {
+protected:
+    void SetUp() override { r = CriaRotasDeExemplo(); }
+    static int Conta(const QString& sql, const QVariantList& values = {})
+    {
+        return testdb::Scalar(sql, values).toInt();
+    }
+    RotasDeExemplo r;
+};
+
+TEST_F(PrestacaoEdicao, DeletingAReturnedItemAsksAndLeavesTheTotalsToAtualizar)
+{
+    Abre();
+    Aba(t->PageControl1, QStringLiteral("ESTOQUE"));
+    Aba(t->PageControl2, QStringLiteral("DEVOLUÇÕES X CLIENTES"));
+    ClickRow(t->DBGrid19, 0, QStringLiteral("8"));
+    ASSERT_EQ(Coluna(t->DBGrid20, "DESCRIÇÃO"), QStringList({QStringLiteral("AGUA")}));
+
+    ui::ScriptedMessages msgs;
+    msgs.Answer(ui::MsgAnswer::No).Answer(ui::MsgAnswer::Yes);
+    t->EXCLUIRDEVOLUO1->trigger();
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from recolhimentomercadoria where id=?"), {r.devolucaoAgua}), 1);
+    EXPECT_EQ(t->DBGrid20->GridModel()->rowCount(), 1);
+    t->EXCLUIRDEVOLUO1->trigger();
+    ASSERT_EQ(msgs.Count(), 2);
+    EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Deseja excluir esta devolução"));
+    EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Question);
+    EXPECT_EQ(msgs.Last().buttons, ui::MsgButtons::YesNo);
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from recolhimentomercadoria where id=?"), {r.devolucaoAgua}), 0);
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from recolhimentomercadoria")), 1);
+    EXPECT_EQ(t->DBGrid20->GridModel()->rowCount(), 0);
+    // the other lists wait for Atualizar
+    EXPECT_EQ(Coluna(t->DBGrid10, "DESCRIÇÃO"), QStringList({QStringLiteral("AGUA"), QStringLiteral("DOCE")}));
+    EXPECT_EQ(Coluna(t->DBGrid19, "FICHA"), QStringList({QStringLiteral("007"), QStringLiteral("8")}));
+
+    // nothing left to delete on this card: no question
+    t->EXCLUIRDEVOLUO1->trigger();
+    EXPECT_EQ(msgs.Count(), 2);
+
+    t->btnAtualizar->click();
+    EXPECT_EQ(Coluna(t->DBGrid10, "DESCRIÇÃO"), QStringList({QStringLiteral("DOCE")}));
+    EXPECT_EQ(Coluna(t->DBGrid19, "FICHA"), QStringList({QStringLiteral("007")}));
+    EXPECT_EQ(Coluna(t->DBGrid20, "DESCRIÇÃO"), QStringList({QStringLiteral("DOCE")}));
+    EXPECT_EQ(Coluna(t->DBGrid3, "DEVOLVIDA"), QStringList({QString(), QString(), QString()}));
+    EXPECT_EQ(Coluna(t->DBGrid3, "SALDO").at(0), QStringLiteral("7"));
+    // the result's figures follow the search only
+    EXPECT_EQ(t->Label30->text(), QStringLiteral("21,00"));
+    t->btnPesquisar->click();
+    EXPECT_EQ(t->Label30->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(msgs.Unscripted(), 0);
+}
+
+TEST_F(PrestacaoEdicao, AnExpenseIsTypedThroughTheDecimalKeyFilterAndSavedOrRefused)
+{
+    Abre();
+    Aba(t->PageControl1, QStringLiteral("DESPESAS"));
+    EXPECT_EQ(t->ComboBox1->currentText(), QStringLiteral("ALIMENTAÇÃO"));
+    EXPECT_EQ(t->edtVelor->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(t->edtVelor->alignment() & Qt::AlignRight);
+
+    struct Caso {
+        const char* digitado;
+        int tipo;
+        bool enter;            // saved with Enter in the box, else with Salvar
+        const char* mostrado;
+        int bipes;
+        const char* gravado;   // nullptr: refused with "Valor inválido"
+    };
+    const Caso casos[] = {
+        {"12,50", 1, false, "12,50", 0, "12.5"},
+        {"7.5", 8, true, "7,5", 0, "7.5"},
+        {"1a2", 0, false, "12", 1, "12"},
+        {"1,2,3", 5, true, "1,23", 1, "1.23"},
+        {"x", 0, false, "", 1, nullptr},
+        {",", 0, true, ",", 0, nullptr},
+    };
+    ui::ScriptedMessages msgs;
+    ui::BeepCounter bipes;
+    int linhas = Conta(QStringLiteral("select count(*) from despesas"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        msgs.Clear();
+        bipes.Reset();
+        t->ComboBox1->setCurrentIndex(c.tipo);
+        t->dt1->setDate(QDate(2024, 3, 4));
+        Digita(t->edtObs, QStringLiteral("posto shell"));
+        t->edtVelor->setFocus();
+        t->edtVelor->selectAll();
+        QTest::keyClick(t->edtVelor, Qt::Key_Backspace);
+        QTest::keyClicks(t->edtVelor, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(t->edtVelor->text(), QString::fromUtf8(c.mostrado));
+        EXPECT_EQ(bipes.Count(), c.bipes);
+        if (c.enter) QTest::keyClick(t->edtVelor, Qt::Key_Return);
+        else t->btnSalvar->click();
+        if (!c.gravado) {
+            ASSERT_EQ(msgs.Count(), 1);
+            EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+            EXPECT_EQ(msgs.Last().text, QStringLiteral("Valor inválido"));
+            EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Warning);
+            EXPECT_EQ(QApplication::focusWidget(), t->edtVelor);
+            EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas")), linhas);
+            continue;
+        }
+        EXPECT_EQ(msgs.Count(), 0);
+        ASSERT_EQ(Conta(QStringLiteral("select count(*) from despesas")), ++linhas);
+        const QString ultima = QStringLiteral("select %1 from despesas order by id desc limit 1");
+        EXPECT_EQ(testdb::Scalar(ultima.arg(QStringLiteral("valor"))).toDouble(), QString::fromUtf8(c.gravado).toDouble());
+        EXPECT_EQ(testdb::Scalar(ultima.arg(QStringLiteral("tipoLanc"))).toInt(), c.tipo);
+        EXPECT_EQ(testdb::Scalar(ultima.arg(QStringLiteral("idRota"))).toInt(), 4);
+        EXPECT_EQ(testdb::Scalar(ultima.arg(QStringLiteral("dtPagamento"))).toDate(), QDate(2024, 3, 4));
+        EXPECT_EQ(testdb::Scalar(ultima.arg(QStringLiteral("Detalhes"))).toString(), QStringLiteral("POSTO SHELL"));
+        // the boxes keep what was typed
+        EXPECT_EQ(t->edtVelor->text(), QString::fromUtf8(c.mostrado));
+        EXPECT_EQ(t->edtObs->text(), QStringLiteral("POSTO SHELL"));
+    }
+    // 0,10 and 12,50 before; 12,50 + 7,50 + 12,00 + 1,23 now
+    EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("45,83"));
+    EXPECT_EQ(Coluna(t->DBGrid15, "VALOR"),
+              QStringList({"12,00", "25,00", "0,00", "0,10", "0,00", "1,23", "0,00", "0,00", "7,50"}));
+    EXPECT_EQ(Coluna(t->DBGrid4, "TIPO"),
+              QStringList({"DEPÓSITO DE CLIENTES", "COMBUTÍVEL", "COMBUTÍVEL", "OUTROS", "ALIMENTAÇÃO", "HOSPEDAGEM"}));
+    EXPECT_EQ(Coluna(t->DBGrid4, "OBESERVAÇÃO").at(2), QStringLiteral("POSTO SHELL"));
+    // the result's expense figure follows the search only
+    EXPECT_EQ(t->Label28->text(), QStringLiteral("12,60"));
+    t->btnPesquisar->click();
+    EXPECT_EQ(t->Label28->text(), QStringLiteral("45,83"));
+}
+
+TEST_F(PrestacaoEdicao, DeletingAnExpenseAsksFirstAndAnEmptyListDoesNothing)
+{
+    Abre();
+    Aba(t->PageControl1, QStringLiteral("DESPESAS"));
+    ClickRow(t->DBGrid4, 2, QStringLiteral("COMBUTÍVEL"));
+    ui::ScriptedMessages msgs;
+    msgs.Answer(ui::MsgAnswer::No).Answer(ui::MsgAnswer::Yes);
+    t->Excluir1->trigger();
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas where id=?"), {r.despesaCombustivel}), 1);
+    t->Excluir1->trigger();
+    ASSERT_EQ(msgs.Count(), 2);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Deseja excluir este lançamento?"));
+    EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+    EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Question);
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas where id=?"), {r.despesaCombustivel}), 0);
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas")), 1);
+    EXPECT_EQ(Coluna(t->DBGrid4, "TIPO"), QStringList({"DEPÓSITO DE CLIENTES"}));
+    EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("0,10"));
+    EXPECT_EQ(Coluna(t->DBGrid15, "VALOR").at(1), QStringLiteral("0,00"));
+
+    // a route without expenses: Excluir asks nothing
+    EscolheRota(QStringLiteral("MG - CARLOS"));
+    t->Excluir1->trigger();
+    EXPECT_EQ(msgs.Count(), 2);
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas")), 1);
+}
+
+TEST_F(PrestacaoEdicao, DuplicatedLinesGoOnePerProductForOneCardOrForAll)
+{
+    using acertodb::Linha;
+    const int aguaDeNovo = Linha(r.ficha10, r.agua, 2.5, 2);  // card 10: AGUA twice
+    Linha(r.ficha10, r.caneta, 1, 1);
+    Linha(r.ficha9, r.bolsa, 333.33, 6);                        // card 9: BOLSA three times
+    Linha(r.ficha9, r.bolsa, 100, 1);
+    auto linhas = [](int ficha) {
+        return testdb::Scalar(QStringLiteral("select count(*) from estoqueficha where idPedido=?"), {ficha}).toInt();
+    };
+    Abre();
+    EXPECT_EQ(Coluna(t->DBGrid1, "VALOR"), QStringList({"4.102,46", "11,00"}));
+
+    ui::ScriptedMessages msgs;
+    ClickRow(t->DBGrid1, 1, QStringLiteral("10"));
+    t->ResolverDuplicidade1->trigger();
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Duplicados retirados com sucesso"));
+    EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Information);
+    EXPECT_EQ(linhas(r.ficha10), 2);
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from estoqueficha where id=?"), {aguaDeNovo}), 0);  // the later entry
+    EXPECT_EQ(linhas(r.ficha9), 4);
+    // the list waits for the next search
+    EXPECT_EQ(Coluna(t->DBGrid1, "VALOR"), QStringList({"4.102,46", "11,00"}));
+
+    // every card, with the bar moving meanwhile, then searched again
+    bool barraNoMeio = false;
+    int maximo = 0;
+    QTimer::singleShot(0, t, [&] {
+        barraNoMeio = t->Gauge1->isVisible();
+        maximo = t->Gauge1->maximum();
+    });
+    t->ResolverDuplicidadetodasasfichas1->trigger();
+    EXPECT_TRUE(barraNoMeio);
+    EXPECT_EQ(maximo, 2);
+    EXPECT_FALSE(t->Gauge1->isVisible());
+    ASSERT_EQ(msgs.Count(), 2);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Duplicados retirados com sucesso"));
+    EXPECT_EQ(linhas(r.ficha9), 3);
+    EXPECT_EQ(linhas(r.ficha10), 2);
+    EXPECT_EQ(Coluna(t->DBGrid1, "VALOR"), QStringList({"4.002,46", "6,00"}));
+    EXPECT_EQ(t->lblTotal->text(), QStringLiteral("4.008,46"));
+
+    // a second run takes the third BOLSA; a card without repeats is left as it is
+    t->ResolverDuplicidadetodasasfichas1->trigger();
+    EXPECT_EQ(linhas(r.ficha9), 2);
+    EXPECT_EQ(linhas(r.ficha10), 2);
+    EXPECT_EQ(msgs.Unscripted(), 3);  // the OK-only messages
+}
+
+} // namespace
