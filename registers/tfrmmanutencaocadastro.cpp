@@ -81,6 +81,11 @@ void TfrmManutencaoCadastro::AdvGlowButton2Click()
 void TfrmManutencaoCadastro::Normaliza(const QString& tabela, const QStringList& colunas)
 {
     if (rodando_) return;  // a pass runs already (a click queued while it ran)
+    // the pass rewrites every row: the user says yes to what it will change first
+    if (ui::MsgBox(QStringLiteral("Atenção"),
+                   QStringLiteral("Os nomes serão gravados em maiúsculas e sem acentos. Deseja continuar?"),
+                   ui::MsgIcon::Question, ui::MsgButtons::YesNo, this) != ui::MsgAnswer::Yes)
+        return;
     rodando_ = true;
     // the window keeps working during the pass, but no second pass and no leaving
     for (QToolButton* b : {AdvGlowButton1, AdvGlowButton2, btnSair}) b->setEnabled(false);
@@ -94,7 +99,7 @@ void TfrmManutencaoCadastro::Normaliza(const QString& tabela, const QStringList&
     qryEu->SQL.Add(QStringLiteral("select * from ") + tabela);
     qryEu->Open();
     const int total = qryEu->RecordCount();
-    int alterados = 0;
+    int alterados = 0, atualizados = 0;
     Gauge1->setMaximum(qMax(total, 1));
     Gauge1->setValue(0);
     int posicao = 0;
@@ -115,7 +120,8 @@ void TfrmManutencaoCadastro::Normaliza(const QString& tabela, const QStringList&
             qryRotina->ParamByName(c + QStringLiteral("_lido")).SetValue(qryEu->FieldByName(c).Value());
         }
         qryRotina->ExecSQL();
-        if (qryRotina->RowsAffected() == 0 && Existe(tabela, id)) ++alterados;
+        if (qryRotina->RowsAffected() > 0) ++atualizados;
+        else if (Existe(tabela, id)) ++alterados;
 
         ++posicao;
         Gauge1->setValue(posicao);
@@ -123,13 +129,16 @@ void TfrmManutencaoCadastro::Normaliza(const QString& tabela, const QStringList&
         emit Progresso(posicao, total);
         QCoreApplication::processEvents();
     }
+    const QString concluido = QStringLiteral("Concluído: %1 registros atualizados").arg(atualizados);
     if (alterados > 0) {
         Label1->setText(Label1->text() + QStringLiteral(" (%1 alterados por outra estação)").arg(alterados));
         ui::MsgBox(QStringLiteral("Atenção"),
                    QStringLiteral("%1 registro(s) alterados por outra estação durante a manutenção ficaram como estavam. "
-                                  "Execute a manutenção de novo para normalizá-los.").arg(alterados),
+                                  "Execute a manutenção de novo para normalizá-los.\n").arg(alterados) + concluido,
                    ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
+        return;
     }
+    ui::MsgBox(QStringLiteral("Atenção"), concluido, ui::MsgIcon::Information, ui::MsgButtons::Ok, this);
 }
 
 bool TfrmManutencaoCadastro::Existe(const QString& tabela, const QString& id)

@@ -75,7 +75,20 @@ TEST_F(MaintenanceScreen, CustomersAreRewrittenWithoutAccentsInUpperCase)
     InsertCustomers(rows);
     const QVariant primeiro = testdb::Scalar(QStringLiteral("select min(id) from clientes"));
 
+    // the pass says what it will do and waits for yes; No leaves every row as it was
+    ui::ScriptedMessages msgs;
+    msgs.Answer(ui::MsgAnswer::No);
     t->AdvGlowButton1->click();
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Os nomes serão gravados em maiúsculas e sem acentos. Deseja continuar?"));
+    EXPECT_EQ(msgs.Last().buttons, ui::MsgButtons::YesNo);
+    EXPECT_EQ(Customer(primeiro.toInt()), casos[0].antes);
+    msgs.Clear();
+    msgs.Answer(ui::MsgAnswer::Yes);
+    t->AdvGlowButton1->click();
+    ASSERT_EQ(msgs.Count(), 2);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Concluído: 3 registros atualizados"));
+    EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Information);
     for (int i = 0; i < int(std::size(casos)); ++i) {
         SCOPED_TRACE(casos[i].antes.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(Customer(primeiro.toInt() + i), casos[i].depois);
@@ -92,6 +105,8 @@ TEST_F(MaintenanceScreen, ANullComplementIsWrittenAsEmptyText)
     InsertCustomers({{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                       QStringLiteral("x"), QStringLiteral("e")}});
     testdb::Exec(QStringLiteral("update clientes set complemento = null"));
+    ui::ScriptedMessages msgs;
+    msgs.Answer(ui::MsgAnswer::Yes);
     t->AdvGlowButton1->click();
     const QVariant complemento = testdb::Scalar(QStringLiteral("select complemento from clientes"));
     const int nulos = testdb::Scalar(QStringLiteral("select count(*) from clientes where complemento is null")).toInt();
@@ -106,6 +121,9 @@ TEST_F(MaintenanceScreen, CitiesAreRewrittenAndAnEmptyTableWritesNothing)
     InsertCustomers({{QStringLiteral("intocado"), QStringLiteral("r"), QStringLiteral("b"), QStringLiteral("c"),
                       QString(), QStringLiteral("e")}});
     QSignalSpy linhas(t.data(), &TfrmManutencaoCadastro::Progresso);
+    ui::ScriptedMessages msgs;
+    // each pass: yes to its question, then OK to its count
+    msgs.Answer(ui::MsgAnswer::Yes).Answer(ui::MsgAnswer::Ok).Answer(ui::MsgAnswer::Yes).Answer(ui::MsgAnswer::Ok);
     t->AdvGlowButton2->click();  // no municipality yet
     EXPECT_EQ(linhas.count(), 0);
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select nome from clientes")).toString(), QStringLiteral("intocado"));
@@ -127,9 +145,10 @@ TEST_F(MaintenanceScreen, ARowTheDatabaseRefusesStopsThePassThere)
     testdb::Exec(QStringLiteral("create trigger municipio_recusado before update on municipios for each row "
                                 "begin if new.id = 2 then signal sqlstate '45000' set message_text = 'linha recusada'; end if; end"));
     ui::ScriptedMessages msgs;
+    msgs.Answer(ui::MsgAnswer::Yes);
     t->AdvGlowButton2->click();
     testdb::Exec(QStringLiteral("drop trigger municipio_recusado"));
-    ASSERT_EQ(msgs.Count(), 1);
+    ASSERT_EQ(msgs.Count(), 2);  // the question, then the refusal: no count of a pass that stopped
     EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Error);
     EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("linha recusada")));
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select group_concat(nome order by id separator '|') from municipios")).toString(),
@@ -157,6 +176,7 @@ TEST_F(MaintenanceScreen, RowsAnotherWorkstationChangesDuringThePassAreLeftAndCo
         testdb::Exec(QStringLiteral("delete from clientes where id = ?"), {primeiro + 1});
     });
     ui::ScriptedMessages msgs;
+    msgs.Answer(ui::MsgAnswer::Yes);
     t->AdvGlowButton1->click();
     EXPECT_EQ(Customer(primeiro)[0], QStringLiteral("ANA"));
     EXPECT_EQ(Customer(primeiro + 2), (QStringList{QStringLiteral("Cid"), QStringLiteral("r"), QStringLiteral("Vila Nova"),
@@ -164,9 +184,10 @@ TEST_F(MaintenanceScreen, RowsAnotherWorkstationChangesDuringThePassAreLeftAndCo
     EXPECT_EQ(Customer(primeiro + 3)[0], QStringLiteral("DAN"));
     EXPECT_EQ(Customer(primeiro + 3)[1], QStringLiteral("r"));  // changed meanwhile too: left as it was
     EXPECT_EQ(t->Label1->text(), QStringLiteral("4 de 4 (2 alterados por outra estação)"));
-    ASSERT_EQ(msgs.Count(), 1);
+    ASSERT_EQ(msgs.Count(), 2);
     EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Warning);
     EXPECT_TRUE(msgs.Last().text.startsWith(QStringLiteral("2 registro(s) alterados por outra estação"))) << qPrintable(msgs.Last().text);
+    EXPECT_TRUE(msgs.Last().text.endsWith(QStringLiteral("Concluído: 1 registros atualizados"))) << qPrintable(msgs.Last().text);
 }
 
 TEST_F(MaintenanceScreen, ALongPassKeepsTheWindowAliveAndCannotBeEnteredTwice)
@@ -181,6 +202,7 @@ TEST_F(MaintenanceScreen, ALongPassKeepsTheWindowAliveAndCannotBeEnteredTwice)
     }
 
     ui::ScriptedMessages msgs;
+    msgs.Answer(ui::MsgAnswer::Yes);
     QSignalSpy linhas(t.data(), &TfrmManutencaoCadastro::Progresso);
     int ticks = 0;
     QSet<int> progressoVisto;
@@ -212,7 +234,8 @@ TEST_F(MaintenanceScreen, ALongPassKeepsTheWindowAliveAndCannotBeEnteredTwice)
     EXPECT_FALSE(botoesLivres);
     EXPECT_EQ(linhas.count(), n);
     EXPECT_TRUE(t->isVisible());
-    EXPECT_EQ(msgs.Count(), 0);
+    EXPECT_EQ(msgs.Count(), 2);  // the confirmation and the final count, nothing in between
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Concluído: 10000 registros atualizados"));
     EXPECT_EQ(t->Gauge1->value(), n);
     EXPECT_EQ(t->Label1->text(), QStringLiteral("10000 de 10000"));
     EXPECT_TRUE(t->AdvGlowButton1->isEnabled());
