@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include "bench/generator.h"
 #include "data/datamodule.h"
 #include "data/query.h"
 #include "frame/conexoes.h"
@@ -88,11 +87,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TDataModule1 module;
     DataModule1 = &module;
-    const int scale = qEnvironmentVariableIntValue("RETAGUARDA_BENCH_SCALE");
-    if (scale > 0) {
-        GenerateData(module.UniConnection1, scale);
-        fprintf(stderr, "generated scale %d\n", scale);
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs the benchmarks on a throwaway MariaDB filled by the generator at each scale given
-# (default: 1 and 10, that is 1 000 and 10 000 customers).
+# (default: 1 and 10, that is 1 000 and 10 000 customers). BENCH_RUNS (default 5) runs make each
+# median. Prints per scale: scale<TAB>what<TAB>ours_ms<TAB>raw_ms<TAB>ratio, then the dataset
+# layer's own figures (Google Benchmark).
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export RETAGUARDA_BUILD_DIR=${RETAGUARDA_BUILD_DIR:-$ROOT/build}
-"$ROOT/scripts/setup.sh"
-cmake --build "$RETAGUARDA_BUILD_DIR" --target dataset_bench -j"$(nproc)"
+RETAGUARDA_BUILD_TARGETS="scale_bench dataset_bench retaguarda-acerto" "$ROOT/scripts/setup.sh"
+BIN=$RETAGUARDA_BUILD_DIR/bench
+RUNS=${BENCH_RUNS:-5}
 
 DBDIR=$(mktemp -d /tmp/retaguarda-benchdb.XXXXXX)
 cleanup() { "$ROOT/scripts/localdb.sh" stop "$DBDIR" || true; rm -rf "$DBDIR"; }
@@ -21,12 +24,27 @@ GRANT ALL ON *.* TO 'retaguarda'@'127.0.0.1';
 SQL
 export RETAGUARDA_DB_HOST=127.0.0.1 RETAGUARDA_DB_PORT=$PORT RETAGUARDA_DB_USER=retaguarda RETAGUARDA_DB_PASSWORD=$PASSWORD
 export QT_QPA_PLATFORM=offscreen
+export RETAGUARDA_ACERTO=$RETAGUARDA_BUILD_DIR/app/acerto/retaguarda-acerto
+export RETAGUARDA_BENCH_MONITOR_DB=benchmon
+
+fresh() {
+  "${SQL[@]}" -e "DROP DATABASE IF EXISTS $1; CREATE DATABASE $1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
+  "${SQL[@]}" "$1" <"$ROOT/data/schema.sql"
+}
+
+# the connections monitor's case is the same at every scale: 300 sellers, 1 000 000 log rows
+fresh benchmon
+RETAGUARDA_DB_NAME=benchmon "$BIN/scale_bench" generate-monitor
 
 for scale in "${@:-1 10}"; do
   for s in $scale; do
-    "${SQL[@]}" -e "DROP DATABASE IF EXISTS bench; CREATE DATABASE bench CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
-    "${SQL[@]}" bench <"$ROOT/data/schema.sql"
+    fresh bench
+    RETAGUARDA_DB_NAME=bench "$BIN/scale_bench" generate "$s"
     echo "== scale $s"
-    RETAGUARDA_DB_NAME=bench RETAGUARDA_BENCH_SCALE=$s "$RETAGUARDA_BUILD_DIR/bench/dataset_bench" --benchmark_min_time=0.5
+    printf 'scale\twhat\tours_ms\traw_ms\tratio\n'
+    RETAGUARDA_DB_NAME=bench "$BIN/scale_bench" run "$s" "$RUNS"
+    if [ -x "$BIN/dataset_bench" ]; then
+      RETAGUARDA_DB_NAME=bench "$BIN/dataset_bench" --benchmark_min_time=0.5
+    fi
   done
 done

@@ -1,0 +1,24 @@
+#pragma once
+#include <QStringList>
+#include <functional>
+#include "data/connection.h"
+#include "data/settings.h"
+
+// The floor under our data layer: statements sent straight through the client library, every row
+// fetched, nothing converted.
+class RawClient {
+public:
+    explicit RawClient(const DbSettings& settings);
+    ~RawClient();
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    // Runs each statement and fetches every row of its result; returns the rows fetched.
+    long long Run(const QStringList& statements);
+
+private:
+    struct st_mysql* mysql_;
+};
+
+// The statements `work` sends on `connection` (the session's own SET statements left out), read
+// back from the server's general log.
+QStringList CapturedStatements(Connection& connection, const std::function<void()>& work);
