@@ -64,7 +64,7 @@ void Compare(int scale, const char* what, int runs, Connection& c, const std::fu
     const double ours = Ms(work, runs);
     const QStringList statements = CapturedStatements(c, work);
     RawClient raw(c.settings());
-    raw.Run(statements);
+    std::fprintf(stderr, "%s: %lld statements, %lld rows\n", what, qlonglong(statements.size()), raw.Run(statements));
     Row(scale, what, ours, Ms([&] { raw.Run(statements); }, runs));
 }
 
@@ -176,6 +176,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            std::fprintf(stderr, "first window: %s\n", o->metaObject()->className());
             std::fputs("shown\n", stdout);
             std::fflush(stdout);
             _exit(0);
