@@ -6,7 +6,9 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export RETAGUARDA_BUILD_DIR=${RETAGUARDA_BUILD_DIR:-$ROOT/build}
-RETAGUARDA_BUILD_TARGETS="scale_bench dataset_bench retaguarda-acerto" "$ROOT/scripts/setup.sh"
+# the build's output only when it fails, so the tables stand alone
+RETAGUARDA_BUILD_TARGETS="scale_bench dataset_bench retaguarda-acerto" RETAGUARDA_BUILD_LOG=$(mktemp /tmp/retaguarda-benchbuild.XXXXXX) \
+  "$ROOT/scripts/setup.sh"
 BIN=$RETAGUARDA_BUILD_DIR/bench
 RUNS=${BENCH_RUNS:-5}
 
