@@ -6,6 +6,7 @@
 //   scale_bench generate S          fills the database at scale S
 //   scale_bench generate-monitor    fills it with 300 sellers and 1 000 000 log rows
 //   scale_bench run S N             prints the rows (monitor from RETAGUARDA_BENCH_MONITOR_DB)
+//   scale_bench settle R N          searches route R's settlement N times (to run under perf)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -222,6 +223,14 @@ int main(int argc, char** argv)
             DataModule1 = nullptr;
             return 0;
         }
+        if (mode == QLatin1String("settle") && argc > 3) {  // for a profiler: N searches of route R
+            TDataModule1 module;
+            Acerto acerto(&module.UniConnection1);
+            acerto.AbrirRotas();
+            acerto.SelecionaRota(std::atoi(argv[2]));
+            for (int i = std::atoi(argv[3]); i > 0; --i) acerto.Pesquisar();
+            return 0;
+        }
         if (mode == QLatin1String("generate") && argc > 2) {
             TDataModule1 module;
             QElapsedTimer t;
@@ -240,6 +249,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: scale_bench generate S | generate-monitor | run S N\n");
+    std::fprintf(stderr, "usage: scale_bench generate S | generate-monitor | run S N | settle R N\n");
     return 2;
 }
