@@ -113,7 +113,7 @@ void Acerto::Vendas()
 {
     ValorVendas = ValorComissao = ValorDevolucoes = Money();
     const int rota = RotaCod();
-    Congela congela(qryPedidos);
+    ControlsFrozen congela(qryPedidos);
     qryPedidos.Close();
     qryPedidos.SQL.Clear();
     LinhasDasFichas(qryPedidos.SQL, rota);

@@ -7,21 +7,6 @@ namespace {
 
 const char* const kFormas[] = {"DINHEIRO", "CARTÃO", "PIX", "TRANFERÊNCIA", "DEPÓSITO"};
 
-// The collection's card and customer, shared by the collection lists.
-void LinhasDoCliente(SqlText& sql)
-{
-    sql.Add(QStringLiteral(",prestacaoconta.idPedido"));
-    sql.Add(QStringLiteral(",prestacaoconta.dataCadastro,prestacaoconta.prestouconta"));
-    sql.Add(QStringLiteral(",prestacaoconta.repasse"));
-    sql.Add(QStringLiteral(",prestacaoconta.idRotaCobranca"));
-    sql.Add(QStringLiteral(", clientes.nome, concat(clientes.rua,', ', clientes.numero) endereco"));
-    sql.Add(QStringLiteral(",clientes.bairro"));
-    sql.Add(QStringLiteral(",concat(clientes.cidade,', ', clientes.estado) cidade"));
-    sql.Add(QStringLiteral(",clientes.complemento"));
-    sql.Add(QStringLiteral(",clientes.contato1"));
-    sql.Add(QStringLiteral(",clientes.contato2"));
-}
-
 // Ordinary collections ('N', with the payment form) or transfers ('S'), by card number.
 void LinhasDaCobranca(SqlText& sql, char repasse)
 {
@@ -92,7 +77,7 @@ void Acerto::PreparaCobrancas()
 
 void Acerto::ResumoDasFormas()
 {
-    Congela congela(memCobranca);
+    ControlsFrozen congela(memCobranca);
     Esvazia(memCobranca);
     for (int i = 0; i < 5; ++i) {
         memCobranca.Append();
@@ -130,7 +115,7 @@ void Acerto::Cobranca()
     // 3. cash sales, with thirty per cent of each payment as commission; the liquid is the sum
     TotalAv = LiquidoAv = ComissaoAv = Money();
     {
-        Congela congela(qryAvista);
+        ControlsFrozen congela(qryAvista);
         qryAvista.Close();
         qryAvista.ParamByName(QStringLiteral("id")).SetAsString(r);
         qryAvista.Open();
@@ -145,8 +130,8 @@ void Acerto::Cobranca()
 
     // 4. ordinary collections: each into its payment form's row (a floating-point sum) and the total
     {
-        Congela congela(qryCobrancas);
-        Congela congelaResumo(memCobranca);
+        ControlsFrozen congela(qryCobrancas);
+        ControlsFrozen congelaResumo(memCobranca);
         qryCobrancas.Close();
         qryCobrancas.ParamByName(QStringLiteral("id")).SetAsString(r);
         qryCobrancas.Open();
@@ -168,7 +153,7 @@ void Acerto::Cobranca()
 
     // 5. transfers
     {
-        Congela congela(qryRepasses);
+        ControlsFrozen congela(qryRepasses);
         qryRepasses.Close();
         qryRepasses.ParamByName(QStringLiteral("id")).SetAsString(r);
         qryRepasses.Open();
@@ -181,7 +166,7 @@ void Acerto::Cobranca()
 
     // 6. uncollected cards of the sale route, each at 70 % of its lines
     TotalNaoCobrado = Money();
-    Congela congela(qryNaoCobradas);
+    ControlsFrozen congela(qryNaoCobradas);
     qryNaoCobradas.Close();
     fichasDaRotaDaVenda_.clear();
     if (RotaDaVenda == 0) return;

@@ -37,7 +37,7 @@ void Acerto::PreparaDespesas()
 
 void Acerto::ResumoDasDespesas()
 {
-    Congela congela(memDespesas);
+    ControlsFrozen congela(memDespesas);
     Esvazia(memDespesas);
     for (int i = 0; i < kNumTipos; ++i) {
         memDespesas.Append();
@@ -61,8 +61,8 @@ void Acerto::AtualizaDespesas()
 {
     ResumoDasDespesas();
     VlDespesas = Money();
-    Congela congela(qryDespesas);
-    Congela congelaResumo(memDespesas);
+    ControlsFrozen congela(qryDespesas);
+    ControlsFrozen congelaResumo(memDespesas);
     if (qryDespesas.Active()) qryDespesas.Refresh();
     else qryDespesas.Open();
     const Field& tipo = qryDespesas.FieldByName(QStringLiteral("tipoLanc"));

@@ -1,5 +1,6 @@
 // One day of the route: the cards issued, the collections and the transfers.
 #include "settlement/calc/acerto.h"
+#include "settlement/calc/valores.h"
 
 namespace {
 
@@ -7,16 +8,7 @@ void LinhasDoDia(SqlText& sql, char repasse)
 {
     sql.Add(QStringLiteral("select prestacaoconta.id"));
     sql.Add(QStringLiteral(",pedidocliente.ficha"));
-    sql.Add(QStringLiteral(",prestacaoconta.idPedido"));
-    sql.Add(QStringLiteral(",prestacaoconta.dataCadastro,prestacaoconta.prestouconta"));
-    sql.Add(QStringLiteral(",prestacaoconta.repasse"));
-    sql.Add(QStringLiteral(",prestacaoconta.idRotaCobranca"));
-    sql.Add(QStringLiteral(", clientes.nome, concat(clientes.rua,', ', clientes.numero) endereco"));
-    sql.Add(QStringLiteral(",clientes.bairro"));
-    sql.Add(QStringLiteral(",concat(clientes.cidade,', ', clientes.estado) cidade"));
-    sql.Add(QStringLiteral(",clientes.complemento"));
-    sql.Add(QStringLiteral(",clientes.contato1"));
-    sql.Add(QStringLiteral(",clientes.contato2"));
+    LinhasDoCliente(sql);
     sql.Add(QStringLiteral("from pedidocliente,prestacaoconta, clientes "));
     sql.Add(QStringLiteral("WHERE (1=1)"));
     sql.Add(QStringLiteral("and pedidocliente.id = prestacaoconta.idPedido"));

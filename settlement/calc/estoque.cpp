@@ -82,7 +82,7 @@ void Acerto::EstoqueDevolucoes()
     vendidos.SQL.Add(QStringLiteral("order by produtos.nome, estoqueficha.idProduto"));
     vendidos.Open();
     {
-        Congela congela(memVendas);
+        ControlsFrozen congela(memVendas);
         Esvazia(memVendas);
         for (vendidos.First(); !vendidos.Eof(); vendidos.Next()) {
             memVendas.Append();
@@ -142,7 +142,7 @@ void Acerto::EstoqueDevolucoes()
 
     // 5. cards with returns, and the items of the first
     {
-        Congela congela(qryCliDev);
+        ControlsFrozen congela(qryCliDev);
         qryCliDev.Close();
         qryCliDev.ParamByName(QStringLiteral("ID")).SetAsInteger(RotaCod());
         qryCliDev.Open();
@@ -150,7 +150,7 @@ void Acerto::EstoqueDevolucoes()
     ItensDevolvidos();
 
     // 6. final stock; the query's own qtDevolvida is not used
-    Congela congelaEstoque(memEstoque);
+    ControlsFrozen congelaEstoque(memEstoque);
     Esvazia(memEstoque);
     for (movimento.First(); !movimento.Eof(); movimento.Next()) {
         memEstoque.Append();
@@ -160,7 +160,7 @@ void Acerto::EstoqueDevolucoes()
     }
 
     // 7. returns: listed, and added to the product's final stock when it was loaded
-    Congela congelaDevolucoes(memDevolucoes);
+    ControlsFrozen congelaDevolucoes(memDevolucoes);
     Esvazia(memDevolucoes);
     const Field& id = devolvidos.FieldByName(QStringLiteral("id"));
     for (devolvidos.First(); !devolvidos.Eof(); devolvidos.Next()) {
@@ -186,7 +186,7 @@ void Acerto::EstoqueDevolucoes()
 
 void Acerto::ItensDevolvidos()
 {
-    Congela congela(qItensDev);
+    ControlsFrozen congela(qItensDev);
     qItensDev.Close();
     if (!qryCliDev.Active() || qryCliDev.IsEmpty()) return;
     qItensDev.ParamByName(QStringLiteral("ID")).SetAsInteger(qryCliDev.FieldByName(QStringLiteral("id")).AsLargeInt());

@@ -1,7 +1,9 @@
 #pragma once
 #include <QVariant>
 #include "core/moneysum.h"
+#include "data/controlsfrozen.h"
 #include "data/dataset.h"
+#include "data/query.h"
 
 // Reading the database's values the settlement's way.
 
@@ -26,13 +28,5 @@ inline void Esvazia(MemTable& t)
     else t.Open();
 }
 
-// Keeps a data set's grids from following it while a list is walked; undone whatever happens.
-class Congela {
-public:
-    explicit Congela(DataSet& data) : data_(data) { data_.DisableControls(); }
-    ~Congela() { data_.EnableControls(); }
-    Congela(const Congela&) = delete;
-    Congela& operator=(const Congela&) = delete;
-private:
-    DataSet& data_;
-};
+// The card and customer columns of a collection, shared by the collection lists and the day lists.
+void LinhasDoCliente(SqlText& sql);
