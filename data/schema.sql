@@ -257,3 +257,21 @@ CREATE TABLE logconexao (
   PRIMARY KEY (id),
   KEY ix_logconexao_vendedor (idRef, id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Written by this program only (the sellers' app never reads them): who changed what at the office.
+CREATE TABLE auditoria (
+  id INT NOT NULL AUTO_INCREMENT,
+  DataHora DATETIME NOT NULL,
+  idUsuario INT NOT NULL,
+  Usuario VARCHAR(250) NULL,
+  Acao VARCHAR(60) NOT NULL,
+  Tabela VARCHAR(60) NOT NULL,
+  idRegistro INT NULL,
+  idRota INT NULL,
+  Anterior VARCHAR(1000) NULL,
+  Novo VARCHAR(1000) NULL,
+  PRIMARY KEY (id),
+  KEY ix_auditoria_data (DataHora),
+  KEY ix_auditoria_rota (idRota, DataHora),
+  KEY ix_auditoria_usuario (idUsuario, DataHora)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
