@@ -42,7 +42,8 @@ QAction* ItemDeMenu(QMenu* menu, const QString& name, const QString& caption)
     return a;
 }
 
-QWidget* Rotulado(const QString& caption, QWidget* box) { return Rotulado(new QLabel(caption), box); }
+// Captions are bold everywhere, over their box or beside it (Rotulo): one style on every screen.
+QWidget* Rotulado(const QString& caption, QWidget* box) { return Rotulado(Rotulo(caption, nullptr), box); }
 
 QWidget* Rotulado(QLabel* caption, QWidget* box)
 {

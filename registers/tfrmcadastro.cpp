@@ -39,7 +39,7 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     pesquisa->setContentsMargins(2, 2, 2, 2);
     btnPesquisar = BotaoFigura(pnlPesquisa, QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar"),
                                QStringLiteral("pesquisar"), 84);
-    lblPesquisa = new QLabel(QStringLiteral("PESQUISA"), pnlPesquisa);
+    lblPesquisa = Rotulo(QStringLiteral("PESQUISA"), pnlPesquisa);
     lblPesquisa->setObjectName(QStringLiteral("lblPesquisa"));
     MaskEdit1 = new MaskEdit(pnlPesquisa);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
@@ -52,12 +52,17 @@ TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString
     DBGrid1 = new DBGrid(TabListagem);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     lista->addWidget(DBGrid1, 1);
+    lblSituacao = new QLabel(TabListagem);
+    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    lista->addWidget(lblSituacao);
 
     qryLista = new Query(this);
     qryLista->setObjectName(QStringLiteral("qryLista"));
     dsLista = new DataSource(qryLista, this);
     dsLista->setObjectName(QStringLiteral("dsLista"));
     DBGrid1->SetDataSource(dsLista);
+    connect(qryLista, &DataSet::AfterOpen, this, [this] { ++leiturasLista_; });
+    connect(qryLista, &DataSet::AfterRefresh, this, [this] { ++leiturasLista_; });
     qryVerifica = new Query(this);
     qryVerifica->setObjectName(QStringLiteral("qryVerifica"));
 
@@ -108,6 +113,7 @@ void TfrmCadastro::BarraSemRegistro() { barra_.SemRegistro(); }
 
 void TfrmCadastro::btnPesquisarClick()
 {
+    lblSituacao->clear();
     qryLista->Close();
     qryLista->SQL.Clear();
     qryLista->SQL.Add(listSelect);
@@ -137,6 +143,7 @@ void TfrmCadastro::AbrirRegistro()
 
 void TfrmCadastro::btnNovoClick()
 {
+    lblSituacao->clear();
     novo = true;
     MostraCadastro();
     AbrirListas();
@@ -146,9 +153,16 @@ void TfrmCadastro::btnNovoClick()
     PrimeiraCaixa();
 }
 
+bool TfrmCadastro::RegistroCarregado()
+{
+    if (!record_->Active() && qryLista->Active() && !qryLista->IsEmpty()) AbrirRegistro();
+    return record_->Active() && !record_->IsEmpty();
+}
+
 void TfrmCadastro::btnAlterarClick()
 {
-    if (!record_->Active() || record_->IsEmpty()) return;  // no row loaded
+    if (!RegistroCarregado()) return;
+    lblSituacao->clear();
     novo = false;
     MostraCadastro();
     AbrirListas();
@@ -161,7 +175,21 @@ void TfrmCadastro::btnSalvarClick()
     if (!record_->Editing()) return;
     if (!Verifica()) return;
     record_->Post();
+    const QVariant id = record_->FieldByName(QStringLiteral("id")).Value();  // a new row's too
+    const int leituras = leiturasLista_;
     AposSalvar();
+    if (record_->Active()) return;  // the register stays on the record
+    // the list shows what was stored: read again unless the follow-up did
+    if (leiturasLista_ == leituras || !qryLista->Active()) btnPesquisarClick();
+    MostraSalvo(id);
+}
+
+void TfrmCadastro::MostraSalvo(const QVariant& id)
+{
+    qryLista->Locate(QStringLiteral("id"), id);
+    MostraListagem();
+    DBGrid1->setFocus();
+    lblSituacao->setText(QStringLiteral("Registro salvo."));
 }
 
 void TfrmCadastro::btnCancelarClick()
@@ -172,7 +200,7 @@ void TfrmCadastro::btnCancelarClick()
 
 void TfrmCadastro::btnExcluirClick()
 {
-    if (!record_->Active() || record_->IsEmpty()) return;
+    if (!RegistroCarregado()) return;
     if (ui::MsgBox(QStringLiteral("Atenção"), PerguntaExcluir(), ui::MsgIcon::Question, ui::MsgButtons::YesNo, this) !=
         ui::MsgAnswer::Yes)
         return;

@@ -29,6 +29,7 @@ public:
     MaskEdit* MaskEdit1;
     QHBoxLayout* Filtros;   // the screen's own filters, beside the search box
     DBGrid* DBGrid1;
+    QLabel* lblSituacao;    // under the list: what the last action did ("Registro salvo.")
     Query* qryLista;
     DataSource* dsLista;
     Query* qryVerifica;
@@ -97,6 +98,10 @@ protected:
                          const QString& message);
     void MostraCadastro() { PageControl1->setCurrentIndex(0); }
     void MostraListagem() { PageControl1->setCurrentIndex(1); }
+    // After a save that closed the record: the list in front with the stored row selected.
+    void MostraSalvo(const QVariant& id);
+    // Editar and Excluir with no row loaded act on the list's selected row: it is opened first.
+    bool RegistroCarregado();
     // The toolbar rule, from the state of the set that reported.
     void RegraBarra(DataSet* set);
     // The toolbar with no row loaded: Novo and Sair on, the rest off.
@@ -113,6 +118,7 @@ protected:
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
+    int leiturasLista_ = 0;  // times the list was read: a save's follow-up may have read it
     Query* record_ = nullptr;
     DataSource* recordSource_ = nullptr;
     BarraRegistro barra_;

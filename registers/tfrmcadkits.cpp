@@ -140,7 +140,7 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
     DBGrid2->AddColumn(QStringLiteral("dtCadastro"), QStringLiteral("DATA"), 80);
     DBGrid2->AddColumn(QStringLiteral("hrCadastro"), QStringLiteral("HORA"), 70);
     DBGrid2->AddColumn(QStringLiteral("usuario"), QStringLiteral("USUÁRIO"), 150);
-    DBGrid2->AddColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 45);
+    DBGrid2->AddFlagColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 45);
 
     SetRecordSet(tblKits, dscKits);
     AddDataBox(edtDescricao);

@@ -70,7 +70,7 @@ TfrmCadProduto::TfrmCadProduto(QWidget* owner)
     DBGrid1->AddColumn(QStringLiteral("precoCusto"), QStringLiteral("CUSTO"), 70);
     DBGrid1->AddColumn(QStringLiteral("preco"), QStringLiteral("VENDA"), 70);
     DBGrid1->AddColumn(QStringLiteral("dataCadastro"), QStringLiteral("CADASTRO"), 80);
-    DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 45);
+    DBGrid1->AddFlagColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 45);
 
     ui::OnClick(btnInserir, this, [this] { btnInserirClick(); });
 

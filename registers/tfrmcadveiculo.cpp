@@ -103,7 +103,7 @@ TfrmCadVeiculo::TfrmCadVeiculo(QWidget* owner)
     DBGrid1->AddColumn(QStringLiteral("endereco"), QStringLiteral("PLACA"), 90);
     DBGrid1->AddColumn(QStringLiteral("tipo"), QStringLiteral("TIPO"), 100);
     DBGrid1->AddColumn(QStringLiteral("dataCadastro"), QStringLiteral("CADASTRADO EM"), 112);
-    DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 50);
+    DBGrid1->AddFlagColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 50);
 
     // no Escape, and Enter neither searches nor opens
     escapeSai = false;

@@ -156,7 +156,7 @@ void TfrmCadRota::MontaListagem()
     DBGrid1->AddColumn(QStringLiteral("rota"), QStringLiteral("ROTA"), 280);
     DBGrid1->AddColumn(QStringLiteral("mes"), QStringLiteral("MÊS"), 115);
     DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("VENDEDOR"), 220);
-    DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 60);
+    DBGrid1->AddFlagColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 60);
 
     PopupMenu1 = MenuDaGrade(DBGrid1, QStringLiteral("PopupMenu1"));
     EditarEstoquedaRota1 =

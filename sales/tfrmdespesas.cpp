@@ -52,7 +52,7 @@ TfrmDespesas::TfrmDespesas(QWidget* owner, AbreRota abreRota) : TfrmModelo(owner
     DBGrid1->AddColumn(QStringLiteral("rota"), QStringLiteral("ROTA"), 260);
     DBGrid1->AddColumn(QStringLiteral("mes"), QStringLiteral("MÊS"), 120);
     DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("VENDEDOR"), 250);
-    DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 50);
+    DBGrid1->AddFlagColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 50);
     DBGrid1->SetDataSource(dsLista);
 
     auto* pesquisa = new QHBoxLayout;

@@ -39,6 +39,11 @@ void DBGrid::AddColumn(const QString& field, const QString& title, int width)
     model_->AddColumn(GridColumn{field, title, width});
 }
 
+void DBGrid::AddFlagColumn(const QString& field, const QString& title, int width)
+{
+    model_->AddColumn(GridColumn{field, title, width, true});
+}
+
 QString DBGrid::ColumnField(int column) const
 {
     return column >= 0 && column < model_->ColumnCount() ? model_->ShownColumn(column).field : QString();

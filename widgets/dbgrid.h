@@ -19,6 +19,8 @@ public:
     DataSet* GetDataSet() const { return model_->GetDataSet(); }
 
     void AddColumn(const QString& field, const QString& title = {}, int width = -1);
+    // A yes/no column: "SIM"/"NÃO" for 1/0 or "S"/"N".
+    void AddFlagColumn(const QString& field, const QString& title, int width = -1);
     void ClearColumns() { model_->ClearColumns(); }
     int ColumnCount() const { return model_->ColumnCount(); }
     QString ColumnField(int column) const;

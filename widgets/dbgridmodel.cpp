@@ -90,6 +90,14 @@ int DBGridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(shown_.size());
 }
 
+QString TextoSimNao(const QString& valor)
+{
+    const QString v = valor.trimmed().toUpper();
+    if (v == QLatin1String("1") || v == QLatin1String("S")) return QStringLiteral("SIM");
+    if (v == QLatin1String("0") || v == QLatin1String("N")) return QStringLiteral("NÃO");
+    return valor;  // anything else is shown as stored
+}
+
 QVariant DBGridModel::data(const QModelIndex& index, int role) const
 {
     Field* f = FieldOf(index.column());
@@ -98,8 +106,9 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const
     if (!f || index.row() >= f->Owner()->RecordCount()) return {};
     switch (role) {
     case Qt::DisplayRole:
-        return f->DisplayTextAt(index.row());
+        return shown_[index.column()].flag ? TextoSimNao(f->DisplayTextAt(index.row())) : f->DisplayTextAt(index.row());
     case Qt::TextAlignmentRole:
+        if (shown_[index.column()].flag) return QVariant(Qt::AlignCenter);
         return f->IsNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};

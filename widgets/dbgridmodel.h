@@ -10,7 +10,11 @@ struct GridColumn {
     QString field;
     QString title;
     int width = -1;
+    bool flag = false;  // a yes/no column (1/0 or "S"/"N"): shown as "SIM"/"NÃO"
 };
+
+// A yes/no flag as lists show it: 1 or "S" → "SIM", 0 or "N" → "NÃO", anything else unchanged.
+QString TextoSimNao(const QString& valor);
 
 // The rows of a data source's set as a table, each cell the field's display text. Reloads when
 // the set as a whole changes (open, close, refresh, sort, insert, delete, controls enabled again),

@@ -127,7 +127,8 @@ TEST_F(ProductsScreen, TheListSearchesAnywhereInTheNameAndShowsPricesWithTwoDeci
     EXPECT_EQ(Names(), QStringList({"ANA MARIA BOLO", "CANETA AZUL", "PEDRA SABAO", "SUSANA CREME"}));
     EXPECT_EQ(GridColumn(t->DBGrid1, 2).at(3), QStringLiteral("1.234,50"));
     EXPECT_EQ(GridColumn(t->DBGrid1, 3).at(3), QStringLiteral("2.000,00"));
-    EXPECT_EQ(GridColumn(t->DBGrid1, 5).at(3), QStringLiteral("0"));  // inactive products are listed
+    EXPECT_EQ(GridColumn(t->DBGrid1, 5).at(3), QStringLiteral("NÃO"));  // inactive products are listed
+    EXPECT_EQ(GridColumn(t->DBGrid1, 5).at(0), QStringLiteral("SIM"));
 
     Search(QStringLiteral("ana"));
     EXPECT_EQ(t->MaskEdit1->text(), QStringLiteral("ANA"));
@@ -247,7 +248,7 @@ TEST_F(ProductsScreen, ANewProductIsRefusedBoxByBoxThenStoredWithItsDefaults)
               QStringLiteral("3.25|8.9|2|1|%1|1||").arg(FormatShortDate(QDate::currentDate())));
 }
 
-TEST_F(ProductsScreen, SavingLeavesTheListAsItWasAndNothingIsLoadedAfterwards)
+TEST_F(ProductsScreen, AfterSalvarTheListShowsTheStoredRowSelectedAndEditarOpensIt)
 {
     ui::ScriptedMessages msgs;
     OpenRow(QStringLiteral("CANETA AZUL"));
@@ -257,19 +258,39 @@ TEST_F(ProductsScreen, SavingLeavesTheListAsItWasAndNothingIsLoadedAfterwards)
     t->btnSalvar->click();
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select concat(nome, '|', preco) from produtos where id=10")).toString(),
               QStringLiteral("CANETA PRETA|3"));
-    EXPECT_TRUE(Names().contains(QStringLiteral("CANETA AZUL")));
-    EXPECT_EQ(GridColumn(t->DBGrid1, 3).at(Names().indexOf(QStringLiteral("CANETA AZUL"))), QStringLiteral("2,50"));
-
-    // Editar and Excluir still look on, but with no row loaded they do nothing.
-    EXPECT_EQ(Toolbar(), kAll);
-    t->btnAlterar->click();
-    t->btnExcluir->click();
-    EXPECT_FALSE(t->qryProduto->Active());
-    EXPECT_EQ(msgs.Count(), 0);
-
-    t->btnPesquisar->click();
-    EXPECT_TRUE(Names().contains(QStringLiteral("CANETA PRETA")));
+    EXPECT_FALSE(t->qryProduto->Active());  // the record page shows no row
+    EXPECT_EQ(t->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(t->lblSituacao->text(), QStringLiteral("Registro salvo."));
+    EXPECT_EQ(QApplication::focusWidget(), t->DBGrid1);
+    // the list shows what is stored, with the saved row selected
     EXPECT_FALSE(Names().contains(QStringLiteral("CANETA AZUL")));
+    EXPECT_EQ(t->qryLista->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("CANETA PRETA"));
+    EXPECT_EQ(GridColumn(t->DBGrid1, 3).at(Names().indexOf(QStringLiteral("CANETA PRETA"))), QStringLiteral("3,00"));
+    EXPECT_EQ(Toolbar(), kAll);
+    Grab(t, QStringLiteral("produtos-salvo"));
+
+    // Editar and Excluir act on the selected row: it is opened first.
+    t->btnAlterar->click();
+    EXPECT_EQ(t->qryProduto->State(), DataSetState::Edit);
+    EXPECT_EQ(t->edtNome->text(), QStringLiteral("CANETA PRETA"));
+    EXPECT_TRUE(t->lblSituacao->text().isEmpty());
+    t->btnCancelar->click();
+    t->qryProduto->Close();
+    ClickRow(t->DBGrid1, 1, QStringLiteral("PEDRA SABAO"));
+    msgs.Answer(ui::MsgAnswer::No);
+    t->btnExcluir->click();
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(t->edtNome->text(), QStringLiteral("PEDRA SABAO"));  // the row asked about is the one shown
+
+    // a new product is read into the list and selected too
+    t->btnNovo->click();
+    Type(t->edtNome, QStringLiteral("VELA"));
+    Type(t->edtPrecoC, QStringLiteral("1"));
+    Type(t->edtPrecoV, QStringLiteral("2"));
+    ASSERT_TRUE(t->dblFornecedor->PickText(QStringLiteral("ATACADO NORTE")));
+    t->btnSalvar->click();
+    EXPECT_EQ(t->qryLista->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("VELA"));
+    EXPECT_EQ(t->lblSituacao->text(), QStringLiteral("Registro salvo."));
 }
 
 TEST_F(ProductsScreen, ExcluirAsksThenDeletesAndTheListForgetsTheRow)
