@@ -257,7 +257,7 @@ void TfrmCadKits::Padroes()
 
 void TfrmCadKits::btnAlterarClick()
 {
-    if (!tblKits->Active() || tblKits->IsEmpty()) return;  // no header open
+    if (!RegistroCarregado()) return;  // no header open and none selected in the list
     tblKits->Edit();
 }
 

@@ -90,7 +90,7 @@ TEST_F(KitsScreen, TheListShowsActiveKitsUntilSomenteAtivosIsUnchecked)
 
     t->CheckBox1->click();
     EXPECT_EQ(Kits(), QStringList({"KIT ANTIGO", "KIT BANHO", "KIT ESCOLAR"}));
-    EXPECT_EQ(GridColumn(t->DBGrid2, 5), QStringList({"N", "S", "S"}));
+    EXPECT_EQ(GridColumn(t->DBGrid2, 5), QStringList({"NÃO", "SIM", "SIM"}));
 
     Type(t->Edit1, QStringLiteral("banho"));
     EXPECT_EQ(t->Edit1->text(), QStringLiteral("BANHO"));
@@ -101,12 +101,18 @@ TEST_F(KitsScreen, TheListShowsActiveKitsUntilSomenteAtivosIsUnchecked)
     EXPECT_EQ(QApplication::focusWidget(), t->DBGrid2);
     Grab(t, QStringLiteral("kits-lista"));
 
-    ui::ScriptedMessages msgs;  // with no kit open, Editar and Excluir do nothing
+    ui::ScriptedMessages msgs;  // with no kit open, Editar and Excluir act on the kit selected
+    ClickRow(t->DBGrid2, 1, QStringLiteral("KIT BANHO"));
     t->btnAlterar->click();
+    EXPECT_EQ(t->tblKits->State(), DataSetState::Edit);
+    EXPECT_EQ(t->edtDescricao->text(), QStringLiteral("KIT BANHO"));
+    t->btnCancelar->click();
+    t->tblKits->Close();
+    msgs.Answer(ui::MsgAnswer::No);
     t->btnExcluir->click();
-    EXPECT_FALSE(t->tblKits->Active());
-    EXPECT_EQ(msgs.Count(), 0);
-    EXPECT_EQ(t->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(t->edtDescricao->text(), QStringLiteral("KIT BANHO"));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from cadKits where descricao='KIT BANHO'")).toInt(), 1);
 
     QTest::keyClick(t->DBGrid2, Qt::Key_Escape);
     DisposeClosed();

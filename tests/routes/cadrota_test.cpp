@@ -148,11 +148,13 @@ TEST_F(CadRotaScreen, ANewRouteTakesTheDatesOfTheOpeningUnlessChanged)
     EXPECT_LE(fim, depois);
     EXPECT_EQ(inicio, fim.addDays(-30));
 
-    // the page is left empty, the list as it was, and the screen can be left
-    EXPECT_EQ(t->PageControl1->currentIndex(), 0);
+    // the page is left empty, the list read again with the new route selected, and the screen can be left
+    EXPECT_EQ(t->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(t->lblSituacao->text(), QStringLiteral("Registro salvo."));
     EXPECT_EQ(t->edtRota->text(), QString());
     EXPECT_EQ(t->DBText1->text(), QString());
-    EXPECT_EQ(Ids(), QStringList({"3", "2", "1"}));
+    EXPECT_EQ(Ids(), QStringList({QString::number(id), "3", "2", "1"}));
+    EXPECT_EQ(t->qryLista->FieldByName(QStringLiteral("id")).AsInteger(), id);
     EXPECT_EQ(Toolbar(), kSemRota);
     QTest::keyClick(t->btnNovo, Qt::Key_Escape);
     DisposeClosed();
@@ -235,7 +237,7 @@ TEST_F(CadRotaScreen, ALoadedRouteShowsItsFieldsAndDatesAndEditingSavesThem)
     EXPECT_EQ(Stored(1), QStringLiteral("RIBEIRAO PRETO / FRANCA / BATATAIS|0|4|1|1|1000|50135"));
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select fim from rotas where id=1")).toDateTime(),
               QDateTime(QDate(2026, 9, 25), QTime(17, 0)));
-    EXPECT_EQ(GridColumn(t->DBGrid1, 1).last(), QStringLiteral("RIBEIRAO PRETO / FRANCA"));  // until Pesquisar
+    EXPECT_EQ(GridColumn(t->DBGrid1, 1).last(), QStringLiteral("RIBEIRAO PRETO / FRANCA / BATATAIS"));
     EXPECT_EQ(Toolbar(), kSemRota);
 }
 
