@@ -372,9 +372,10 @@ void TfrmNovaVenda::btnNovoClick()
         Transaction transacao(Conexao());
         tblPedido->Post();
         // the card is the row this insert made, whatever other workstations insert meanwhile
-        NumID = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
-        Registra(acao::FichaIncluida, kPedido, NumID, {}, ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha));
+        const qint64 id = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
+        Registra(acao::FichaIncluida, kPedido, id, {}, ResumoGravado(Conexao(), kPedido, id, kCamposFicha));
         transacao.Commit();
+        NumID = id;  // only a card that stays takes lines
     }
     AbreFicha(false);
     DBLookupComboBox2->setFocus();  // the customer comes first
