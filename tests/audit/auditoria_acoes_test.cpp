@@ -282,7 +282,9 @@ TEST_F(Auditoria, AChangeThatCannotWriteItsAuditRowIsTakenBackWhole)
         EXPECT_EQ(Dados(), antes);
         EXPECT_EQ(Linhas(), QString());
         EXPECT_TRUE(Erro(msgs, QStringLiteral("auditoria fora do ar")));  // told, not passed for done
-        if (c.acao == acao::FichaIncluida) EXPECT_FALSE(venda->btnInserir->isEnabled());  // no lines for a card not kept
+        if (c.acao == acao::FichaIncluida) {
+            EXPECT_FALSE(venda->btnInserir->isEnabled());  // no lines for a card not kept
+        }
     }
 }
 
