@@ -1,5 +1,6 @@
 #include "frame/openscreen.h"
 #include "app/program.h"
+#include "audit/tfrmauditoria.h"
 #include "frame/screenopeners.h"
 #include "registers/tfrmcadcliente.h"
 #include "registers/tfrmcadkits.h"
@@ -28,6 +29,7 @@ ScreenOpeners ProgramScreens()
     };
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
     s.Pedidos = [](QWidget* owner) { OpenScreen(frmPedidos, owner); };
+    s.Auditoria = [](QWidget* owner) { OpenScreen(frmAuditoria, owner); };
     s.Despesas = [](QWidget* owner) {
         OpenScreen(frmDespesas, owner,
                    TfrmDespesas::AbreRota([](QWidget* o, int rota) { OpenScreen(frmDetRota, o, rota); }));

@@ -8,4 +8,5 @@ struct ScreenOpeners {
     using Opener = std::function<void(QWidget* owner)>;
     Opener CadUsuario, CadCliente, CadProduto, CadVeiculo, CadRota, Pedidos, Despesas, PrestacaoDeContas,
         ManutencaoCadastro;
+    Opener Auditoria;
 };

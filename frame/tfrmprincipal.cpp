@@ -93,6 +93,7 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     AdvGlowButton2->setVisible(false);
     AdvGlowButton3 = AddButton(QStringLiteral("AdvGlowButton3"), QStringLiteral("Prestação de Contas"), QStringLiteral("prestacao"));
     AdvGlowButton4 = AddButton(QStringLiteral("AdvGlowButton4"), QStringLiteral("Manutenção"), QStringLiteral("manutencao"));
+    btnAuditoria = AddButton(QStringLiteral("btnAuditoria"), QStringLiteral("Auditoria"), QStringLiteral("auditoria"));
     bar->addStretch();
     btnLogoff = AddButton(QStringLiteral("btnLogoff"), QStringLiteral("Logoff"), QStringLiteral("logoff"));
     btnLogoff->setMinimumWidth(66);
@@ -109,6 +110,7 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     connect(AdvGlowButton2, &QToolButton::clicked, this, [this] { Open(openers_.Despesas, QStringLiteral("DESPESAS")); });
     connect(AdvGlowButton3, &QToolButton::clicked, this, [this] { Open(openers_.PrestacaoDeContas, QStringLiteral("PRESTAÇÃO DE CONTAS")); });
     connect(AdvGlowButton4, &QToolButton::clicked, this, [this] { Open(openers_.ManutencaoCadastro, QStringLiteral("MANUTENÇÃO DE CADASTROS")); });
+    connect(btnAuditoria, &QToolButton::clicked, this, [this] { Open(openers_.Auditoria, QStringLiteral("AUDITORIA")); });
     connect(btnSair, &QToolButton::clicked, this, &TfrmPrincipal::btnSairClick);
 
     // the body: background, update stamp, connections panel
@@ -230,6 +232,9 @@ void TfrmPrincipal::ActionList1Update()
     const bool super = Nivel == QLatin1String("1");
     CadProd->setEnabled(super);
     CadUsuario->setEnabled(super);
+    // who changed what at the office is the supervisors' to read
+    btnAuditoria->setVisible(super);
+    btnAuditoria->setEnabled(super);
 }
 
 void TfrmPrincipal::btnSairClick()

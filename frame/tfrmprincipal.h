@@ -34,6 +34,7 @@ public:
     QWidget* Image1;
     QToolButton *btnCadUsuario, *btnCadCliente, *btnCadProduto, *btnCadVeiculos, *btnCadRotas;
     QToolButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3, *AdvGlowButton4;
+    QToolButton* btnAuditoria;  // level 1 only
     QToolButton* btnLogoff;
     QToolButton* bntConexoes;
     QAction *CadProd, *CadUsuario;

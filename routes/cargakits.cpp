@@ -1,7 +1,9 @@
 #include "routes/cargakits.h"
 #include <QDateTime>
+#include "data/acoesauditoria.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "frame/auditoria.h"
 #include "routes/estoquerota.h"
 
 namespace {
@@ -39,6 +41,18 @@ void SomaAoEstoque(const CargaKit& c, qint64 idProduto, double preco, double qnt
     soma.ParamByName(QStringLiteral("idproduto")).SetAsInteger(idProduto);
     soma.ParamByName(QStringLiteral("idRota")).SetAsInteger(c.idRota);
     soma.ExecSQL();
+}
+
+// What the audit keeps of a loading: the link and the kit's name.
+QString ResumoCarga(Connection& c, qint64 idKitRota)
+{
+    Query q(nullptr, &c);
+    Linhas(q, {"select cadKitsRota.idKit, cadKits.descricao, cadKitsRota.qt", "from cadKitsRota",
+               "left join cadKits on cadKits.id = cadKitsRota.idKit"});
+    q.SQL.Add(QStringLiteral("where cadKitsRota.id=") + Id(idKitRota));
+    q.Open();
+    return q.IsEmpty() ? QString()
+                       : ResumoRegistro(q, {QStringLiteral("idKit"), QStringLiteral("descricao"), QStringLiteral("qt")});
 }
 
 } // namespace
@@ -91,6 +105,8 @@ qint64 CarregaKit(const CargaKit& c)
         copia.ExecSQL();
         SomaAoEstoque(c, campo("codprod").AsLargeInt(), campo("preco").AsFloat(), c.kits * campo("qt").AsFloat());
     }
+    Audita(q.GetConnection(),
+           {acao::KitCarregado, QStringLiteral("cadKitsRota"), idKitRota, c.idRota, {}, ResumoCarga(q.GetConnection(), idKitRota)});
     transacao.Commit();
     return idKitRota;
 }
@@ -100,9 +116,11 @@ void RetiraKit(qint64 idKitRota, qint64 idRota)
     Query q;
     Transaction transacao(q.GetConnection());
 
+    const QString anterior = ResumoCarga(q.GetConnection(), idKitRota);
     Linhas(q, {"delete from cadKitsRota"});
     q.SQL.Add(QStringLiteral("where id=") + Id(idKitRota));
     q.ExecSQL();
+    if (q.RowsAffected() == 0) return;  // taken off at another workstation meanwhile: nothing to do
 
     Query linhas;
     Linhas(linhas, {"select * from cadKitsRotaItens"});
@@ -128,6 +146,7 @@ void RetiraKit(qint64 idKitRota, qint64 idRota)
     q.SQL.Add(QStringLiteral("where idRota=") + Id(idRota));
     q.SQL.Add(QStringLiteral("and round(qnt, 4)=0"));
     q.ExecSQL();
+    Audita(q.GetConnection(), {acao::KitRetirado, QStringLiteral("cadKitsRota"), idKitRota, idRota, anterior, {}});
     transacao.Commit();
 }
 

@@ -5,7 +5,8 @@
 // Loading kits onto a route and taking them off again. A loading is a link (cadKitsRota), a copy
 // of the kit's items as they are at that moment (cadKitsRotaItens) and the goods added to the
 // route stock (estoquerota), a product the route already carries growing in quantity at its own
-// price. Each loading and each removal is one transaction: it happens whole or not at all.
+// price. Each loading and each removal is one transaction: it happens whole or not at all, with its
+// audit row naming the user logged in.
 
 struct CargaKit {
     qint64 idRota = 0;

@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include "core/numberformat.h"
+#include "data/acoesauditoria.h"
+#include "data/transaction.h"
+#include "frame/auditoria.h"
 #include "frame/screenparts.h"
 #include "routes/estoquerota.h"
 #include "routes/partesrota.h"
@@ -13,6 +16,11 @@
 #include "widgets/seams.h"
 
 TfrmEstoque* frmEstoque = nullptr;
+
+namespace {
+// What the audit keeps of a stock row.
+const QStringList kCamposAuditados = {QStringLiteral("idproduto"), QStringLiteral("preco"), QStringLiteral("qnt")};
+}  // namespace
 
 TfrmEstoque::TfrmEstoque(QWidget* owner, qint64 numrota, qint64 CodVendedor, const QString& nomeVendedor)
     : TfrmModelo(owner), numrota_(numrota), codVendedor_(CodVendedor)
@@ -154,8 +162,21 @@ bool TfrmEstoque::Inserir()
     }
     // at the price the screen shows for the product
     if (!qryProd->Locate(QStringLiteral("id"), idProduto)) return true;
-    InsereEstoque(numrota_, idProduto, qryProd->FieldByName(QStringLiteral("preco")).AsFloat(), qnt.toDouble(),
-                  codVendedor_);
+    {
+        Transaction transacao(qryEu->GetConnection());
+        InsereEstoque(numrota_, idProduto, qryProd->FieldByName(QStringLiteral("preco")).AsFloat(), qnt.toDouble(),
+                      codVendedor_);
+        qryEu->Close();
+        qryEu->SQL.Clear();
+        qryEu->SQL.Add(QStringLiteral("select last_insert_id() id"));
+        qryEu->Open();
+        const qint64 id = qryEu->FieldByName(QStringLiteral("id")).AsLargeInt();
+        qryEu->Close();
+        Audita(qryEu->GetConnection(), {acao::EstoqueIncluido, QStringLiteral("estoquerota"), id, numrota_, {},
+                                        ResumoGravado(qryEu->GetConnection(), QStringLiteral("estoquerota"), id,
+                                                      kCamposAuditados)});
+        transacao.Commit();
+    }
     AbreLista();
     return true;
 }
@@ -165,11 +186,20 @@ void TfrmEstoque::btnInserirClick() { Inserir(); }
 void TfrmEstoque::Excluir1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty()) return;
-    qryEu->Close();
-    qryEu->SQL.Clear();
-    qryEu->SQL.Add(QStringLiteral("delete from estoquerota where id=") +
-                   QString::number(qryLista->FieldByName(QStringLiteral("id")).AsLargeInt()));
-    qryEu->ExecSQL();
+    const qint64 id = qryLista->FieldByName(QStringLiteral("id")).AsLargeInt();
+    {
+        Transaction transacao(qryEu->GetConnection());
+        const QString anterior = ResumoGravado(qryEu->GetConnection(), QStringLiteral("estoquerota"), id, kCamposAuditados);
+        qryEu->Close();
+        qryEu->SQL.Clear();
+        qryEu->SQL.Add(QStringLiteral("delete from estoquerota where id=") + QString::number(id));
+        qryEu->ExecSQL();
+        // one deleted at another workstation meanwhile is no change of this one
+        if (qryEu->RowsAffected() > 0) {
+            Audita(qryEu->GetConnection(), {acao::EstoqueExcluido, QStringLiteral("estoquerota"), id, numrota_, anterior, {}});
+            transacao.Commit();
+        }
+    }
     AbreLista();
 }
 

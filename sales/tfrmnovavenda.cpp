@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 #include "core/money.h"
 #include "core/numberformat.h"
+#include "data/acoesauditoria.h"
 #include "data/transaction.h"
+#include "frame/auditoria.h"
 #include "frame/figuras.h"
 #include "frame/openscreen.h"
 #include "frame/screenparts.h"
@@ -19,6 +21,12 @@ TfrmNovaVenda* frmNovaVenda = nullptr;
 namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
+const QString kPedido = QStringLiteral("pedidocliente");
+const QString kLinhas = QStringLiteral("estoqueficha");
+// What the audit keeps of a card and of a card line.
+const QStringList kCamposFicha = {QStringLiteral("ficha"), QStringLiteral("idCliente"), QStringLiteral("vencimento")};
+const QStringList kCamposLinha = {QStringLiteral("idPedido"), QStringLiteral("idProduto"), QStringLiteral("preco"),
+                                  QStringLiteral("qnt")};
 
 Query* consulta(QObject* owner, const QString& name, std::initializer_list<const char*> lines = {})
 {
@@ -133,7 +141,7 @@ TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::functi
         if (numId > 0) {
             // correction of a card of the route: open for editing, and Sair stays possible
             NumID = numId;
-            AbreFicha();
+            AbreFicha(true);
             btnSair->setEnabled(true);
         }
     });
@@ -360,14 +368,28 @@ void TfrmNovaVenda::btnNovoClick()
     tblPedido->FieldByName(QStringLiteral("ficha")).SetAsString(numero);
     tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
     tblPedido->FieldByName(QStringLiteral("idRef")).SetAsInteger(RotaIdRef());
-    tblPedido->Post();
-    // the card is the row this insert made, whatever other workstations insert meanwhile
-    NumID = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
-    AbreFicha();
+    {
+        Transaction transacao(Conexao());
+        tblPedido->Post();
+        // the card is the row this insert made, whatever other workstations insert meanwhile
+        const qint64 id = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
+        Registra(acao::FichaIncluida, kPedido, id, {}, ResumoGravado(Conexao(), kPedido, id, kCamposFicha));
+        transacao.Commit();
+        NumID = id;  // only a card that stays takes lines
+    }
+    AbreFicha(false);
     DBLookupComboBox2->setFocus();  // the customer comes first
 }
 
-void TfrmNovaVenda::AbreFicha()
+Connection& TfrmNovaVenda::Conexao() const { return tblPedido->GetConnection(); }
+
+void TfrmNovaVenda::Registra(const QString& acao, const QString& tabela, qint64 id, const QString& anterior,
+                             const QString& novo)
+{
+    Audita(Conexao(), {acao, tabela, id, RotaCod(), anterior, novo});
+}
+
+void TfrmNovaVenda::AbreFicha(bool correcao)
 {
     tblPedido->Close();
     tblPedido->SQL.Clear();
@@ -381,9 +403,17 @@ void TfrmNovaVenda::AbreFicha()
         AbreLista();
         return;
     }
-    tblPedido->Edit();
-    tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
-    tblPedido->Post();
+    {
+        Transaction transacao(Conexao());
+        const QStringList campos = kCamposFicha + QStringList{QStringLiteral("ativo")};
+        const QString anterior = correcao ? ResumoGravado(Conexao(), kPedido, NumID, campos) : QString();
+        tblPedido->Edit();
+        tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
+        tblPedido->Post();
+        if (correcao)
+            Registra(acao::FichaAbertaParaCorrecao, kPedido, NumID, anterior, ResumoGravado(Conexao(), kPedido, NumID, campos));
+        transacao.Commit();
+    }
     tblPedido->Edit();
     AbreLista();
 }
@@ -451,7 +481,12 @@ void TfrmNovaVenda::btnInserirClick()
     qryPedidoItens->ParamByName(QStringLiteral("idP")).SetAsString(qryProduto->FieldByName(QStringLiteral("id")).AsString());
     qryPedidoItens->Open();
     const Money quantidade = Money::fromUnits(qt * Money::kScale);
-    if (qryPedidoItens->IsEmpty()) {
+    Transaction transacao(Conexao());
+    const bool nova = qryPedidoItens->IsEmpty();
+    const QString anterior =
+        nova ? QString()
+             : ResumoGravado(Conexao(), kLinhas, qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt(), kCamposLinha);
+    if (nova) {
         qryPedidoItens->Append();
         qryPedidoItens->FieldByName(QStringLiteral("idPedido")).SetAsInteger(NumID);
         qryPedidoItens->FieldByName(QStringLiteral("idProduto")).SetValue(qryProduto->FieldByName(QStringLiteral("id")).Value());
@@ -467,6 +502,10 @@ void TfrmNovaVenda::btnInserirClick()
         qnt.SetAsCurrency(Money::fromDouble(qnt.AsFloat()) + quantidade);
     }
     qryPedidoItens->Post();
+    const qint64 linha = qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt();
+    Registra(nova ? acao::ItemIncluido : acao::ItemAlterado, kLinhas, linha, anterior,
+             ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha));
+    transacao.Commit();
     qryPedidoItens->Close();
     qryLista->Refresh();
 }
@@ -474,11 +513,20 @@ void TfrmNovaVenda::btnInserirClick()
 void TfrmNovaVenda::Excluir1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty()) return;  // no line to delete
-    qryEu->Close();
-    qryEu->SQL.Clear();
-    qryEu->SQL.Add(QStringLiteral("delete from estoqueficha") + QStringLiteral(" where id=") +
-                   QString::number(qryLista->FieldByName(QStringLiteral("Linha")).AsLargeInt()));
-    qryEu->ExecSQL();
+    const qint64 linha = qryLista->FieldByName(QStringLiteral("Linha")).AsLargeInt();
+    {
+        Transaction transacao(Conexao());
+        const QString anterior = ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha);
+        qryEu->Close();
+        qryEu->SQL.Clear();
+        qryEu->SQL.Add(QStringLiteral("delete from estoqueficha") + QStringLiteral(" where id=") + QString::number(linha));
+        qryEu->ExecSQL();
+        // one deleted at another workstation meanwhile is no change of this one
+        if (qryEu->RowsAffected() > 0) {
+            Registra(acao::ItemExcluido, kLinhas, linha, anterior, {});
+            transacao.Commit();
+        }
+    }
     qryLista->Refresh();
 }
 
@@ -491,7 +539,14 @@ void TfrmNovaVenda::btnAlterarClick()
 void TfrmNovaVenda::btnSalvarClick()
 {
     if (!tblPedido->Editing()) return;
-    tblPedido->Post();
+    {
+        Transaction transacao(Conexao());
+        const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
+        tblPedido->Post();
+        const QString novo = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
+        if (novo != anterior) Registra(acao::FichaAlterada, kPedido, NumID, anterior, novo);
+        transacao.Commit();
+    }
     if (pesquisar_) pesquisar_();
 }
 
@@ -500,19 +555,27 @@ void TfrmNovaVenda::btnCancelarClick()
     if (ui::MsgBox(kAtencao, QStringLiteral("Apagar esta ficha?"), ui::MsgIcon::Question, ui::MsgButtons::YesNo, this) ==
         ui::MsgAnswer::Yes) {
         {
-            // the card and its lines go together or not at all
+            // the card and its lines go together or not at all, with the audit row
             Transaction apaga(qryEu->GetConnection());
+            const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
             qryEu->Close();
             qryEu->SQL.Clear();
             qryEu->SQL.Add(QStringLiteral("delete from pedidocliente"));
             qryEu->SQL.Add(QStringLiteral("where id=:id"));
             qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
             qryEu->ExecSQL();
+            const int fichas = qryEu->RowsAffected();
             qryEu->SQL.Clear();
             qryEu->SQL.Add(QStringLiteral("delete from estoqueficha"));
             qryEu->SQL.Add(QStringLiteral("where idPedido=:id"));
             qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
             qryEu->ExecSQL();
+            const int linhas = qryEu->RowsAffected();
+            if (fichas + linhas > 0)
+                Registra(acao::FichaExcluida, kPedido, NumID,
+                         anterior + (anterior.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("linhas=") +
+                             QString::number(linhas),
+                         {});
             apaga.Commit();
         }
         tblPedido->Cancel();

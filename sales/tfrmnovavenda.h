@@ -69,8 +69,12 @@ public:
 private:
     void MontaTela();
     void dscPedidoDataChange();
-    // Reopens the card NumID for editing, with its lines.
-    void AbreFicha();
+    // Reopens the card NumID for editing, with its lines; a correction (a card the opener gave)
+    // is audited.
+    void AbreFicha(bool correcao);
+    Connection& Conexao() const;
+    // The audit row of a change of this screen's route, inside the change's transaction.
+    void Registra(const QString& acao, const QString& tabela, qint64 id, const QString& anterior, const QString& novo);
     void AbreLista();
     void AtualizaTotal();
     void MostraCliente();

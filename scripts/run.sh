@@ -76,6 +76,8 @@ INI
   elif [ "$(ini_value port)" != "$port" ]; then
     sed -i "s/^port=.*/port=$port/" "$INI"
   fi
+  # a local database made by an earlier version gets the tables added since (safe to run again)
+  mariadb --no-defaults --socket="$DB_DIR/mysqld.sock" -uroot retaguarda <"$ROOT/data/upgrade-auditoria-fechamento.sql"
 }
 
 if configured_by_user; then

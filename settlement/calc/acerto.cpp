@@ -46,6 +46,12 @@ Connection& Acerto::Conexao()
     return DataModule1->UniConnection1;
 }
 
+void Acerto::Audita(const RegistroAuditoria& registro)
+{
+    if (Auditoria) Auditoria(Conexao(), registro);
+    else RegistraAuditoria(Conexao(), registro, 0, QString());
+}
+
 void Acerto::AbrirRotas()
 {
     qryLista.Open();

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <functional>
 #include "core/money.h"
+#include "data/auditoria.h"
 #include "data/query.h"
 #include "settlement/calc/fichas.h"
 
@@ -37,6 +38,10 @@ public:
     void Pesquisar();
     // Called before each step of a search (step from 1, of total), for a progress bar.
     std::function<void(int step, int total)> OnProgresso;
+    // Writes the audit row of a change made here (an expense saved or deleted, a return deleted, a
+    // repeated card line removed) inside the change's transaction; the screen gives the one that
+    // names the logged-in user. Without it the rows name no user.
+    std::function<void(Connection&, const RegistroAuditoria&)> Auditoria;
 
     // --- VENDAS: the route's sale cards ordered by card number (9 before 10), every card.
     Query qryPedidos;
@@ -95,6 +100,7 @@ private:
     void CalculaDevolucoes();
     void Passo(int step);
     Connection& Conexao();
+    void Audita(const RegistroAuditoria& registro);
 
     Connection* connection_;
     ValoresDasFichas fichasDaRota_, fichasDoDia_, fichasDaRotaDaVenda_;

@@ -1,5 +1,7 @@
 // Expenses of the route: the list, the summary by type and the total.
 #include <QRegularExpression>
+#include "data/acoesauditoria.h"
+#include "data/transaction.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
 
@@ -9,6 +11,10 @@ namespace {
 const char* const kTipos[] = {"ALIMENTAÇÃO", "COMBUTÍVEL", "DEPÓSITO", "DEPÓSITO DE CLIENTE", "DINHEIRO",
                               "HOSPEDAGEM", "VALE DO VENDEDOR", "VALE DO AJUDANTE", "OUTROS"};
 constexpr int kNumTipos = 9;
+
+// What the audit keeps of an expense.
+const QStringList kCamposAuditados = {QStringLiteral("valor"), QStringLiteral("tipoLanc"), QStringLiteral("dtPagamento"),
+                                      QStringLiteral("Detalhes")};
 
 } // namespace
 
@@ -102,7 +108,17 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
     ins.ParamByName(QStringLiteral("dtPagamento")).SetAsDate(dtPagamento);
     ins.ParamByName(QStringLiteral("Detalhes")).SetAsString(detalhes);
     ins.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(RotaCod()));
-    ins.ExecSQL();
+    {
+        Transaction transacao(Conexao());
+        ins.ExecSQL();
+        Query novo(nullptr, connection_);
+        novo.SQL.Add(QStringLiteral("select last_insert_id() id"));
+        novo.Open();
+        const qint64 id = novo.FieldByName(QStringLiteral("id")).AsLargeInt();
+        Audita({acao::DespesaIncluida, QStringLiteral("despesas"), id, RotaCod(), {},
+                ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados)});
+        transacao.Commit();
+    }
     AtualizaDespesas();
     return true;
 }
@@ -110,10 +126,19 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
 bool Acerto::ExcluirDespesa()
 {
     if (!qryDespesas.Active() || qryDespesas.IsEmpty()) return false;
-    Query del(nullptr, connection_);
-    del.SQL.Add(QStringLiteral("delete from despesas where id=") +
-                QString::number(qryDespesas.FieldByName(QStringLiteral("id")).AsLargeInt()));
-    del.ExecSQL();
+    const qint64 id = qryDespesas.FieldByName(QStringLiteral("id")).AsLargeInt();
+    {
+        Transaction transacao(Conexao());
+        const QString anterior = ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados);
+        Query del(nullptr, connection_);
+        del.SQL.Add(QStringLiteral("delete from despesas where id=") + QString::number(id));
+        del.ExecSQL();
+        // one deleted at another workstation meanwhile is no change of this one
+        if (del.RowsAffected() > 0) {
+            Audita({acao::DespesaExcluida, QStringLiteral("despesas"), id, RotaCod(), anterior, {}});
+            transacao.Commit();
+        }
+    }
     AtualizaDespesas();
     return true;
 }

@@ -1,4 +1,5 @@
 // Card lines sent twice for the same product: one of the repeated lines goes, the later entry.
+#include "data/acoesauditoria.h"
 #include "data/transaction.h"
 #include "settlement/calc/acerto.h"
 
@@ -20,14 +21,25 @@ void Acerto::ResolverDuplicados(int idPedido)
     qAcha.SQL.Add(QStringLiteral("limit 1"));
     Query qDel(nullptr, connection_);
     qDel.SQL.Add(QStringLiteral("delete from estoqueficha where id=:id"));
+    // the audit names the card's route
+    Query qRota(nullptr, connection_);
+    qRota.SQL.Add(QStringLiteral("select rota from pedidocliente where id=") + QString::number(idPedido));
+    const QStringList campos = {QStringLiteral("idPedido"), QStringLiteral("idProduto"), QStringLiteral("preco"),
+                                QStringLiteral("qnt")};
     for (qDup.First(); !qDup.Eof(); qDup.Next()) {
         qAcha.Close();
         qAcha.ParamByName(QStringLiteral("CodProd")).SetAsInteger(qDup.FieldByName(QStringLiteral("idProduto")).AsLargeInt());
         qAcha.ParamByName(QStringLiteral("CodPedido")).SetAsInteger(idPedido);
         qAcha.Open();
         if (qAcha.IsEmpty()) continue;  // lines without a product match no product
-        qDel.ParamByName(QStringLiteral("id")).SetAsInteger(qAcha.FieldByName(QStringLiteral("id")).AsLargeInt());
+        const qint64 linha = qAcha.FieldByName(QStringLiteral("id")).AsLargeInt();
+        const QString anterior = ResumoGravado(Conexao(), QStringLiteral("estoqueficha"), linha, campos);
+        qDel.ParamByName(QStringLiteral("id")).SetAsInteger(linha);
         qDel.ExecSQL();
+        if (qDel.RowsAffected() == 0) continue;  // gone meanwhile
+        if (!qRota.Active()) qRota.Open();
+        const qint64 rota = qRota.IsEmpty() ? 0 : qRota.FieldByName(QStringLiteral("rota")).AsLargeInt();
+        Audita({acao::DuplicadoRetirado, QStringLiteral("estoqueficha"), linha, rota, anterior, {}});
     }
     transacao.Commit();
 }

@@ -1,4 +1,6 @@
 // Stock of the route: loaded, sold, returned by customers, and the balance per product.
+#include "data/acoesauditoria.h"
+#include "data/transaction.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
 
@@ -197,10 +199,23 @@ void Acerto::ItensDevolvidos()
 bool Acerto::ExcluirDevolucao()
 {
     if (!qItensDev.Active() || qItensDev.IsEmpty()) return false;
-    Query del(nullptr, connection_);
-    del.SQL.Add(QStringLiteral("delete from recolhimentomercadoria"));
-    del.SQL.Add(QStringLiteral(" where id=") + QString::number(qItensDev.FieldByName(QStringLiteral("id")).AsLargeInt()));
-    del.ExecSQL();
+    const qint64 id = qItensDev.FieldByName(QStringLiteral("id")).AsLargeInt();
+    {
+        Transaction transacao(Conexao());
+        const QString anterior = ResumoGravado(Conexao(), QStringLiteral("recolhimentomercadoria"), id,
+                                               {QStringLiteral("idPedido"), QStringLiteral("idProduto"),
+                                                QStringLiteral("devolveu"), QStringLiteral("data"),
+                                                QStringLiteral("idRotaCobranca")});
+        Query del(nullptr, connection_);
+        del.SQL.Add(QStringLiteral("delete from recolhimentomercadoria"));
+        del.SQL.Add(QStringLiteral(" where id=") + QString::number(id));
+        del.ExecSQL();
+        // one deleted at another workstation meanwhile is no change of this one
+        if (del.RowsAffected() > 0) {
+            Audita({acao::DevolucaoExcluida, QStringLiteral("recolhimentomercadoria"), id, RotaCod(), anterior, {}});
+            transacao.Commit();
+        }
+    }
     qItensDev.Refresh();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "frame/auditoria.h"
 #include "frame/screenparts.h"
 #include "settlement/ui/partes.h"
 #include "widgets/errorboundary.h"
@@ -80,6 +81,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* owner, AberturasPrestacao 
         connect(grade, &DBGrid::TitleClick, this,
                 [this, grade](int, const QString& campo) { ui::Guard(this, [&] { OrdenaPorTitulo(grade, campo); }); });
 
+    acerto.Auditoria = Audita;  // the office's changes name the user logged in
     ui::Guard(this, [this] { FormCreate(); });
 }
 

@@ -31,6 +31,7 @@ const std::map<QString, QStringList>& requiredColumns()
         {QStringLiteral("prestacaoconta"), {"idPedido", "prestouconta"}},
         {QStringLiteral("despesas"), {}},
         {QStringLiteral("logconexao"), {}},
+        {QStringLiteral("auditoria"), {"DataHora", "idUsuario", "Acao", "Tabela"}},
     };
     return m;
 }
