@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
+#include "settlement/ui/abafechamento.h"
 #include "settlement/ui/partes.h"
 #include "widgets/errorboundary.h"
 
@@ -69,6 +70,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* owner, AberturasPrestacao 
     MontaEstoque();
     MontaDespesas();
     MontaResultado();
+    MontaFechamento();
     MontaDiario();
 
     ui::OnClick(btnPesquisar, this, [this] { btnPesquisarClick(); });
@@ -132,6 +134,7 @@ void TfrmPrestacaoDeContas::btnPesquisarClick()
     MostraResultado();
     // the expenses figure of the result follows the expense total only here
     Label28->setText(lblDespesas->text());
+    abaFechamento->Mostra();
 }
 
 void TfrmPrestacaoDeContas::DBLookupComboBox1CloseUp()
