@@ -16,6 +16,16 @@
 
 namespace {
 
+constexpr int kLarguraValor = 130;
+
+// A figure of this tab: as wide as the counted boxes, so the columns line up.
+QLabel* ValorAlinhado(const QString& name)
+{
+    QLabel* l = Valor(name);
+    l->setFixedWidth(kLarguraValor);
+    return l;
+}
+
 const QString kEstiloValor = QStringLiteral("font-weight: bold; background: white; border: 1px solid #a0a0a0;"
                                             " padding: 1px 4px; color: %1;");
 
@@ -75,24 +85,24 @@ AbaFechamento::AbaFechamento(TfrmPrestacaoDeContas& tela) : tela_(tela)
     formas->addWidget(Faixa(QStringLiteral("DIFERENÇA"), nullptr), 0, 3);
     for (int i = 0; i < kNumFormas; ++i) {
         const QString forma = QLatin1String(kNomesDasFormas[i]);
-        lblEsperado[i] = Valor(QStringLiteral("lblEsperado") + forma);
+        lblEsperado[i] = ValorAlinhado(QStringLiteral("lblEsperado") + forma);
         edtConferido[i] = new CalcEdit;
         edtConferido[i]->setObjectName(QStringLiteral("edtConferido") + forma);
-        edtConferido[i]->setMinimumWidth(120);
-        lblDiferenca[i] = Valor(QStringLiteral("lblDiferenca") + forma);
+        edtConferido[i]->setFixedWidth(kLarguraValor);
+        lblDiferenca[i] = ValorAlinhado(QStringLiteral("lblDiferenca") + forma);
         formas->addWidget(Rotulo(NomeDaForma(i), nullptr), i + 1, 0);
         formas->addWidget(lblEsperado[i], i + 1, 1);
         formas->addWidget(edtConferido[i], i + 1, 2);
         formas->addWidget(lblDiferenca[i], i + 1, 3);
     }
-    lblTotalEsperado = Valor(QStringLiteral("lblTotalEsperado"));
-    lblTotalConferido = Valor(QStringLiteral("lblTotalConferido"));
-    lblTotalDiferenca = Valor(QStringLiteral("lblTotalDiferenca"));
+    lblTotalEsperado = ValorAlinhado(QStringLiteral("lblTotalEsperado"));
+    lblTotalConferido = ValorAlinhado(QStringLiteral("lblTotalConferido"));
+    lblTotalDiferenca = ValorAlinhado(QStringLiteral("lblTotalDiferenca"));
     formas->addWidget(Rotulo(QStringLiteral("TOTAL"), nullptr), kNumFormas + 1, 0);
     formas->addWidget(lblTotalEsperado, kNumFormas + 1, 1);
     formas->addWidget(lblTotalConferido, kNumFormas + 1, 2);
     formas->addWidget(lblTotalDiferenca, kNumFormas + 1, 3);
-    lblTotalEntregar = Valor(QStringLiteral("lblTotalEntregar"));
+    lblTotalEntregar = ValorAlinhado(QStringLiteral("lblTotalEntregar"));
     lblTotalEntregar->setStyleSheet(lblTotalEntregar->styleSheet() + QStringLiteral(" font-size: 14pt;"));
     formas->addWidget(Rotulo(QStringLiteral("TOTAL A ENTREGAR"), nullptr), kNumFormas + 2, 0, 1, 2, Qt::AlignRight);
     formas->addWidget(lblTotalEntregar, kNumFormas + 2, 2);
@@ -108,12 +118,12 @@ AbaFechamento::AbaFechamento(TfrmPrestacaoDeContas& tela) : tela_(tela)
     dinheiro->setHorizontalSpacing(6);
     dinheiro->setVerticalSpacing(3);
     dinheiro->addWidget(Faixa(QStringLiteral("DINHEIRO"), nullptr), 0, 0, 1, 2);
-    lblDinheiroRecebido = Valor(QStringLiteral("lblDinheiroRecebido"));
-    lblDespesasDinheiro = Valor(QStringLiteral("lblDespesasDinheiro"));
-    lblDepositos = Valor(QStringLiteral("lblDepositos"));
-    lblComissao = Valor(QStringLiteral("lblComissao"));
-    lblComissaoRetida = Valor(QStringLiteral("lblComissaoRetida"));
-    lblDinheiroEsperado = Valor(QStringLiteral("lblDinheiroEsperado"));
+    lblDinheiroRecebido = ValorAlinhado(QStringLiteral("lblDinheiroRecebido"));
+    lblDespesasDinheiro = ValorAlinhado(QStringLiteral("lblDespesasDinheiro"));
+    lblDepositos = ValorAlinhado(QStringLiteral("lblDepositos"));
+    lblComissao = ValorAlinhado(QStringLiteral("lblComissao"));
+    lblComissaoRetida = ValorAlinhado(QStringLiteral("lblComissaoRetida"));
+    lblDinheiroEsperado = ValorAlinhado(QStringLiteral("lblDinheiroEsperado"));
     chkComissaoRetida = new QCheckBox(QStringLiteral("COMISSÃO RETIDA NO CAIXA"));
     chkComissaoRetida->setObjectName(QStringLiteral("chkComissaoRetida"));
     const std::pair<const char*, QWidget*> conta[] = {
@@ -134,9 +144,10 @@ AbaFechamento::AbaFechamento(TfrmPrestacaoDeContas& tela) : tela_(tela)
     dinheiro->setRowStretch(linha, 1);
 
     auto* meio = new QHBoxLayout;
-    meio->setSpacing(16);
-    meio->addLayout(formas, 3);
-    meio->addLayout(dinheiro, 2);
+    meio->setSpacing(24);
+    meio->addLayout(formas);
+    meio->addLayout(dinheiro);
+    meio->addStretch(1);
 
     edtObservacao = new QLineEdit;
     edtObservacao->setObjectName(QStringLiteral("edtObservacao"));
