@@ -48,9 +48,10 @@ void TfrmPrestacaoDeContas::MontaFechamento()
 {
     abaFechamento = new AbaFechamento(*this);
     PageControl1->addTab(abaFechamento, QStringLiteral("FECHAMENTO"));
-    // an expense saved or deleted on its tab counts as soon as this tab is shown again
+    // an expense saved or deleted on its tab counts as soon as this tab is shown again (on a
+    // closed route it only tells that the figures moved)
     connect(PageControl1, &QTabWidget::currentChanged, abaFechamento, [this](int) {
-        if (PageControl1->currentWidget() == abaFechamento && !abaFechamento->Atual() && !Ocupado())
+        if (PageControl1->currentWidget() == abaFechamento && !Ocupado())
             ui::Guard(this, [this] { abaFechamento->Recalcula(); });
     });
 }
@@ -259,7 +260,7 @@ Fechamento AbaFechamento::DaTela() const
     std::array<Money, kNumFormas> conferido{};
     for (int i = 0; i < kNumFormas; ++i) conferido[i] = moneyOf(edtConferido[i]->Value());
     Fechamento f = MontaFechamento(esperado_, chkComissaoRetida->isChecked(), conferido, edtObservacao->text().trimmed());
-    f.idRota = tela_.acerto.RotaCod();
+    f.idRota = rotaMostrada_;  // the route searched, whose figures these are
     return f;
 }
 
@@ -299,7 +300,7 @@ void AbaFechamento::Trava(bool fechada)
 
 void AbaFechamento::btnFecharRotaClick()
 {
-    if (!tela_.acerto.TemRota() || atual_) return;
+    if (!tela_.acerto.TemRota() || rotaMostrada_ <= 0 || atual_) return;
     Recalcula();  // what is stored is what the screen shows
     const Fechamento naTela = DaTela();
     if (ui::MsgBox(QStringLiteral("Atenção"),

@@ -63,5 +63,5 @@ private:
     TfrmPrestacaoDeContas& tela_;
     EsperadoDaRota esperado_;
     std::optional<Fechamento> atual_;
-    int rotaMostrada_ = -1;
+    int rotaMostrada_ = -1;  // the route of the last search
 };

@@ -271,6 +271,15 @@ TEST_F(PrestacaoFechamento, TheStoredClosingIsShownAgainAndOnlySuperReopensItKee
     EXPECT_EQ(Coluna(a.DBGridHistorico, QStringLiteral("DIFERENÇA")), QStringList({"0,00", "-40,78"}));
     EXPECT_EQ(Linhas(QStringLiteral("select count(*) from fechamentos")), 2);
     EXPECT_EQ(Linhas(QStringLiteral("select count(*) from auditoria")), 3);
+    EXPECT_FALSE(a.lblAviso->isVisibleTo(&a));
+
+    // an expense entered after the closing is told as soon as the tab is shown again
+    ASSERT_TRUE(t->acerto.SalvarDespesa(QStringLiteral("1"), 6, QDate(2024, 3, 9), {}));
+    Aba(t->PageControl1, QStringLiteral("DESPESAS"));
+    Aba(t->PageControl1, QStringLiteral("FECHAMENTO"));
+    EXPECT_TRUE(a.lblAviso->isVisibleTo(&a));
+    EXPECT_TRUE(a.lblAviso->text().contains(QStringLiteral("1.169,57"))) << a.lblAviso->text().toStdString();
+    EXPECT_EQ(a.lblEsperado[0]->text(), QStringLiteral("730,78"));
 }
 
 } // namespace
