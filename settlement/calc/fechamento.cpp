@@ -228,7 +228,9 @@ ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const Audito
     registro.novo = ResumoDoFechamento(f);
     audita(connection, registro);
     transacao.Commit();
-    return {true, *FechamentoAtual(connection, f.idRota)};
+    // as stored: with the server's time
+    const std::optional<Fechamento> gravado = FechamentoPorId(connection, f.id);
+    return {true, gravado ? *gravado : f};
 }
 
 bool ReabreRota(Connection& connection, const Fechamento& f, qint64 idUsuario, const QString& usuario,
