@@ -18,6 +18,8 @@ const QString KitCarregado = QStringLiteral("KIT CARREGADO");
 const QString KitRetirado = QStringLiteral("KIT RETIRADO");
 const QString EstoqueIncluido = QStringLiteral("ESTOQUE INCLUIDO");
 const QString EstoqueExcluido = QStringLiteral("ESTOQUE EXCLUIDO");
+const QString RotaFechada = QStringLiteral("ROTA FECHADA");
+const QString RotaReaberta = QStringLiteral("ROTA REABERTA");
 }  // namespace acao
 
 const QStringList& AcoesAuditoria()
@@ -26,7 +28,8 @@ const QStringList& AcoesAuditoria()
         acao::FichaIncluida,   acao::FichaAbertaParaCorrecao, acao::FichaAlterada,   acao::FichaExcluida,
         acao::ItemIncluido,    acao::ItemAlterado,            acao::ItemExcluido,    acao::DuplicadoRetirado,
         acao::DevolucaoExcluida, acao::DespesaIncluida,       acao::DespesaExcluida, acao::KitCarregado,
-        acao::KitRetirado,     acao::EstoqueIncluido,         acao::EstoqueExcluido,
+        acao::KitRetirado,     acao::EstoqueIncluido,         acao::EstoqueExcluido, acao::RotaFechada,
+        acao::RotaReaberta,
     };
     return todas;
 }

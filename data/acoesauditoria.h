@@ -21,6 +21,8 @@ extern const QString KitCarregado;             // a kit loaded onto a route
 extern const QString KitRetirado;              // a kit taken off a route
 extern const QString EstoqueIncluido;          // a product added by hand to a route's stock
 extern const QString EstoqueExcluido;          // a route stock row deleted
+extern const QString RotaFechada;              // a route's closing stored
+extern const QString RotaReaberta;             // a closing set aside so the route can be closed again
 }  // namespace acao
 
 // Every kind above, in that order.

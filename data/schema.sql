@@ -275,3 +275,42 @@ CREATE TABLE auditoria (
   KEY ix_auditoria_rota (idRota, DataHora),
   KEY ix_auditoria_usuario (idUsuario, DataHora)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- A route's closing: the money counted at the office against what the settlement expected, per
+-- payment form (amounts exact to 1/10000). `Atual` is 1 on the route's current closing and NULL
+-- once it was reopened; the unique key lets a route have one current closing only, and every
+-- earlier one stays as history.
+CREATE TABLE fechamentos (
+  id INT NOT NULL AUTO_INCREMENT,
+  idRota INT NOT NULL,
+  DataHora DATETIME NOT NULL,
+  idUsuario INT NOT NULL,
+  Usuario VARCHAR(250) NULL,
+  ComissaoRetida TINYINT NOT NULL,
+  Comissao DECIMAL(18,4) NOT NULL,
+  DespesasDinheiro DECIMAL(18,4) NOT NULL,
+  Depositos DECIMAL(18,4) NOT NULL,
+  EsperadoDinheiro DECIMAL(18,4) NOT NULL,
+  ConferidoDinheiro DECIMAL(18,4) NOT NULL,
+  DiferencaDinheiro DECIMAL(18,4) NOT NULL,
+  EsperadoCartao DECIMAL(18,4) NOT NULL,
+  ConferidoCartao DECIMAL(18,4) NOT NULL,
+  DiferencaCartao DECIMAL(18,4) NOT NULL,
+  EsperadoPix DECIMAL(18,4) NOT NULL,
+  ConferidoPix DECIMAL(18,4) NOT NULL,
+  DiferencaPix DECIMAL(18,4) NOT NULL,
+  EsperadoTransferencia DECIMAL(18,4) NOT NULL,
+  ConferidoTransferencia DECIMAL(18,4) NOT NULL,
+  DiferencaTransferencia DECIMAL(18,4) NOT NULL,
+  EsperadoDeposito DECIMAL(18,4) NOT NULL,
+  ConferidoDeposito DECIMAL(18,4) NOT NULL,
+  DiferencaDeposito DECIMAL(18,4) NOT NULL,
+  Observacao VARCHAR(1000) NULL,
+  Atual TINYINT NULL,
+  ReabertoEm DATETIME NULL,
+  idUsuarioReabriu INT NULL,
+  UsuarioReabriu VARCHAR(250) NULL,
+  PRIMARY KEY (id),
+  UNIQUE KEY ux_fechamentos_atual (idRota, Atual),
+  KEY ix_fechamentos_rota (idRota, DataHora)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -1,6 +1,7 @@
 // Collections of the route: ordinary ones by payment form, transfers, cash sales and the cards of
 // the seller's sale route that were not collected on this one.
 #include "settlement/calc/acerto.h"
+#include "settlement/calc/fechamento.h"
 #include "settlement/calc/valores.h"
 
 namespace {
@@ -30,6 +31,11 @@ void LinhasDaCobranca(SqlText& sql, char repasse)
 }
 
 } // namespace
+
+QString NomeDaForma(int codForma)
+{
+    return codForma >= 0 && codForma < kNumFormas ? QString::fromUtf8(kFormas[codForma]) : QString();
+}
 
 void Acerto::PreparaCobrancas()
 {

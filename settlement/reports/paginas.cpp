@@ -49,9 +49,7 @@ TextReport Componente(Relatorio qual, const Acerto& acerto, const DadosImpressao
         const int borda = m.colunas, meio = m.colunas / 2;
         s.ImpC(1, meio, QString::fromUtf8(m.cabecalho), Fonte::B12);
         if (m.vendedor) s.ImpC(2, meio, vendedor, Fonte::C15);
-        s.ImpD(1, borda, QStringLiteral("PÁGINA %1 de ").arg(pagina) + TextReport::kTotalPaginas, Fonte::C20);
-        s.ImpD(2, borda, QStringLiteral("IMPRESSO EM: ") + FormatDateTime(dados.em), Fonte::C20);
-        s.ImpD(3, borda, QStringLiteral("IMPRESSO POR: ") + dados.usuario, Fonte::C20);
+        CantoDoCabecalho(s, borda, pagina, dados);
         switch (m.linha4) {
         case Linha4::Regua:
             s.LinhaH(4, 0, borda);
@@ -69,6 +67,13 @@ TextReport Componente(Relatorio qual, const Acerto& acerto, const DadosImpressao
         }
     };
     return r;
+}
+
+void CantoDoCabecalho(TextReport& r, int borda, int pagina, const DadosImpressao& dados)
+{
+    r.ImpD(1, borda, QStringLiteral("PÁGINA %1 de ").arg(pagina) + TextReport::kTotalPaginas, Fonte::C20);
+    r.ImpD(2, borda, QStringLiteral("IMPRESSO EM: ") + FormatDateTime(dados.em), Fonte::C20);
+    r.ImpD(3, borda, QStringLiteral("IMPRESSO POR: ") + dados.usuario, Fonte::C20);
 }
 
 double Largura(const TextReport& r, int letras, ModosFonte modos)

@@ -18,6 +18,9 @@ inline constexpr int kColunaDetalhe = 25;
 // The report's component, its page header wired: title, the route's `vendedor` as it is now,
 // page number, date and user at the right edge, and the rules under them.
 TextReport Componente(Relatorio qual, const Acerto& acerto, const DadosImpressao& dados);
+// The right edge of every header, in C20 ending at column `borda`: "PÁGINA n de &page&" on line 1,
+// "IMPRESSO EM:" on line 2, "IMPRESSO POR:" on line 3.
+void CantoDoCabecalho(TextReport& r, int borda, int pagina, const DadosImpressao& dados);
 
 // The width, in the report's columns, of `letras` letters in these modes.
 double Largura(const TextReport& r, int letras, ModosFonte modos);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include "frame/auditoria.h"
 #include "frame/screenparts.h"
+#include "settlement/ui/abafechamento.h"
 #include "settlement/ui/partes.h"
 #include "widgets/errorboundary.h"
 
@@ -70,6 +71,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* owner, AberturasPrestacao 
     MontaEstoque();
     MontaDespesas();
     MontaResultado();
+    MontaFechamento();
     MontaDiario();
 
     ui::OnClick(btnPesquisar, this, [this] { btnPesquisarClick(); });
@@ -134,6 +136,7 @@ void TfrmPrestacaoDeContas::btnPesquisarClick()
     MostraResultado();
     // the expenses figure of the result follows the expense total only here
     Label28->setText(lblDespesas->text());
+    abaFechamento->Mostra();
 }
 
 void TfrmPrestacaoDeContas::DBLookupComboBox1CloseUp()

@@ -19,6 +19,7 @@
 #include "widgets/dbtext.h"
 
 class TfrmPrestacaoDeContas;
+class AbaFechamento;
 
 // The printed reports of the settlement.
 
@@ -36,7 +37,7 @@ struct AberturasPrestacao {
 // The settlement of one route: the route chosen at the top, and nine tabs showing what the
 // settlement computation (`acerto`) holds after the search. The screen computes no figure itself.
 // One file per tab: abavendas.cpp, abaavista.cpp, abacobrancas.cpp, abanaocobradas.cpp,
-// abarepasses.cpp, abaestoque.cpp, abadespesas.cpp, abaresultado.cpp, abadiario.cpp.
+// abarepasses.cpp, abaestoque.cpp, abadespesas.cpp, abaresultado.cpp, abafechamento.cpp, abadiario.cpp.
 class TfrmPrestacaoDeContas : public TfrmModelo {
     Q_OBJECT
 public:
@@ -117,6 +118,9 @@ public:
     QToolButton* AdvGlowButton4;           // "Imprimir": the settlement statement
     DBGrid *DBGrid12, *DBGrid13, *DBGrid14;
 
+    // FECHAMENTO: the money counted against what the route expects, and the route's closings
+    AbaFechamento* abaFechamento;
+
     // DIÁRIO
     QCalendarWidget* CalendarView1;
     QLabel *Label22, *Label23, *Label24;
@@ -157,6 +161,7 @@ private:
     void MontaEstoque();
     void MontaDespesas();
     void MontaResultado();
+    void MontaFechamento();
     void MontaDiario();
 
     // What the labels show, from the settlement's figures.

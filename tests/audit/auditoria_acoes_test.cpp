@@ -261,7 +261,10 @@ TEST_F(Auditoria, EachChangeWritesOneRowWithTheUserTheKindTheRowAndTheRoute)
         EXPECT_TRUE(q.value(2).toBool());  // the server's time of the change
         vistas << c.acao;
     }
-    EXPECT_EQ(QSet<QString>(vistas.begin(), vistas.end()), QSet<QString>(AcoesAuditoria().begin(), AcoesAuditoria().end()));
+    // every kind is covered here but the closings', which the route closing tests check
+    QSet<QString> esperadas(AcoesAuditoria().begin(), AcoesAuditoria().end());
+    esperadas -= QSet<QString>({acao::RotaFechada, acao::RotaReaberta});
+    EXPECT_EQ(QSet<QString>(vistas.begin(), vistas.end()), esperadas);
 }
 
 TEST_F(Auditoria, AChangeThatCannotWriteItsAuditRowIsTakenBackWhole)

@@ -32,6 +32,12 @@ const std::map<QString, QStringList>& requiredColumns()
         {QStringLiteral("despesas"), {}},
         {QStringLiteral("logconexao"), {}},
         {QStringLiteral("auditoria"), {"DataHora", "idUsuario", "Acao", "Tabela"}},
+        {QStringLiteral("fechamentos"), {"idRota", "DataHora", "idUsuario", "ComissaoRetida", "Comissao", "DespesasDinheiro",
+                                         "Depositos", "EsperadoDinheiro", "ConferidoDinheiro", "DiferencaDinheiro",
+                                         "EsperadoCartao", "ConferidoCartao", "DiferencaCartao", "EsperadoPix",
+                                         "ConferidoPix", "DiferencaPix", "EsperadoTransferencia",
+                                         "ConferidoTransferencia", "DiferencaTransferencia", "EsperadoDeposito",
+                                         "ConferidoDeposito", "DiferencaDeposito"}},
     };
     return m;
 }

@@ -27,7 +27,7 @@ TEST_F(Prestacao, OpeningSearchesTheNewestRouteAndFillsEveryTab)
     QStringList abas;
     for (int i = 0; i < t->PageControl1->count(); ++i) abas << t->PageControl1->tabText(i);
     EXPECT_EQ(abas, Q({"VENDAS", "VENDA A VISTA", "COBRANÇAS", "NÃO COBRADAS", "REPASSES", "ESTOQUE", "DESPESAS",
-                       "RESULTADO DA ROTA", "DIÁRIO"}));
+                       "RESULTADO DA ROTA", "FECHAMENTO", "DIÁRIO"}));
     EXPECT_EQ(t->DBText1->text(), QStringLiteral("4"));
     EXPECT_EQ(t->DBLookupComboBox1->Text(), QStringLiteral("SP NOVEMBRO - CARLOS"));
     EXPECT_EQ(t->CalendarView1->selectedDate(), QDate::currentDate());
