@@ -15,9 +15,10 @@ const char kUso[] =
     "  --help, -h     mostra este texto\n"
     "  --version, -v  mostra a versão\n"
     "\n"
-    "O banco de dados vem das variáveis RETAGUARDA_DB_HOST, _PORT, _NAME, _USER, _PASSWORD,\n"
-    "_SSL, _SSL_CA e _TIMEOUT, que prevalecem sobre o grupo [database] do arquivo\n"
-    "retaguarda.ini na pasta de configuração do usuário ($XDG_CONFIG_HOME, normalmente ~/.config).\n";
+    "O banco de dados vem das variáveis RETAGUARDA_DB_HOST, _PORT, _NAME, _USER,\n"
+    "_PASSWORD, _SSL, _SSL_CA e _TIMEOUT, que prevalecem sobre o grupo [database]\n"
+    "de retaguarda.ini na pasta de configuração do usuário ($XDG_CONFIG_HOME,\n"
+    "normalmente ~/.config). Veja: man retaguarda\n";
 
 // --version and --help answer before the application object exists: no display, no database.
 // Returns -1 when the program should start.

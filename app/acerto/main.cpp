@@ -17,16 +17,18 @@ namespace {
 // Written here rather than by QCommandLineParser, whose texts are English.
 const char kUso[] =
     "Uso: retaguarda-acerto --rota R\n"
-    "Prestação de contas da rota R, calculada como na tela de prestação de contas, impressa como\n"
-    "um objeto JSON na saída padrão.\n"
+    "Prestação de contas da rota R, calculada como na tela de prestação de contas,\n"
+    "impressa como um objeto JSON na saída padrão.\n"
     "\n"
     "  --rota R       número da rota\n"
     "  --help, -h     mostra este texto\n"
     "  --version, -v  mostra a versão\n"
     "\n"
-    "O banco de dados é o mesmo do retaguarda: variáveis RETAGUARDA_DB_HOST, _PORT, _NAME, _USER,\n"
-    "_PASSWORD, _SSL, _SSL_CA e _TIMEOUT, ou o grupo [database] de retaguarda.ini.\n"
-    "Saída: 0 impresso; 1 falha do banco de dados; 2 rota inexistente ou linha de comando errada.\n";
+    "O banco de dados é o mesmo do retaguarda: variáveis RETAGUARDA_DB_HOST, _PORT,\n"
+    "_NAME, _USER, _PASSWORD, _SSL, _SSL_CA e _TIMEOUT, ou o grupo [database] de\n"
+    "retaguarda.ini.\n"
+    "Saída: 0 impresso; 1 falha do banco de dados; 2 rota inexistente ou linha de\n"
+    "comando errada.\n";
 
 int Falha(int status, const QString& message)
 {

@@ -73,7 +73,7 @@ else
 fi
 
 # lintian: errors fail, everything else is shown (it complains about running as root: dropped)
-if ! lintian --fail-on error --no-tag-display-limit "$DEB" >"$WORK/lintian" 2>&1; then
+if ! lintian --fail-on error --tag-display-limit 0 "$DEB" >"$WORK/lintian" 2>&1; then
   cat "$WORK/lintian" >&2
   fail "lintian reports errors"
 fi
