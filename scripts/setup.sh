@@ -11,6 +11,7 @@ PACKAGES=(
   tango-icon-theme
   fonts-liberation fonts-dejavu-core
   poppler-utils openssl
+  dpkg-dev file lintian desktop-file-utils
 )
 
 missing=()

@@ -1,7 +1,7 @@
 // retaguarda-acerto --rota R: the settlement of route R, computed as the settlement screen does,
 // printed as one JSON object on standard output. Same database settings as the program.
-// Exit status: 0 done, 1 the database failed (its text on standard error), 2 no such route or a
-// wrong command line.
+// Exit status: 0 done (or --help, --version), 1 the database failed (its text on standard error),
+// 2 no such route or a wrong command line.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
@@ -13,6 +13,22 @@
 #include "settlement/calc/acerto.h"
 
 namespace {
+
+// Written here rather than by QCommandLineParser, whose texts are English.
+const char kUso[] =
+    "Uso: retaguarda-acerto --rota R\n"
+    "Prestação de contas da rota R, calculada como na tela de prestação de contas,\n"
+    "impressa como um objeto JSON na saída padrão.\n"
+    "\n"
+    "  --rota R       número da rota\n"
+    "  --help, -h     mostra este texto\n"
+    "  --version, -v  mostra a versão\n"
+    "\n"
+    "O banco de dados é o mesmo do retaguarda: variáveis RETAGUARDA_DB_HOST, _PORT,\n"
+    "_NAME, _USER, _PASSWORD, _SSL, _SSL_CA e _TIMEOUT, ou o grupo [database] de\n"
+    "retaguarda.ini.\n"
+    "Saída: 0 impresso; 1 falha do banco de dados; 2 rota inexistente ou linha de\n"
+    "comando errada.\n";
 
 int Falha(int status, const QString& message)
 {
@@ -27,13 +43,22 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("retaguarda-acerto"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Prestação de contas de uma rota em JSON."));
-    parser.addHelpOption();
     const QCommandLineOption rotaOption(QStringLiteral("rota"), QStringLiteral("Número da rota."), QStringLiteral("R"));
-    parser.addOption(rotaOption);
-    if (!parser.parse(app.arguments())) return Falha(2, parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra o uso."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Mostra a versão."));
+    parser.addOptions({rotaOption, helpOption, versionOption});
+    if (!parser.parse(app.arguments())) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return Falha(2, (unknown.isEmpty() ? QStringLiteral("Linha de comando inválida.")
+                                           : QStringLiteral("Opção desconhecida: %1.").arg(unknown.first()))
+                            + QStringLiteral(" Veja: retaguarda-acerto --help"));
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(kUso, stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("retaguarda-acerto %s\n", RETAGUARDA_VERSION);
         return 0;
     }
     bool ok = false;
