@@ -11,6 +11,7 @@
 #include "data/controlsfrozen.h"
 #include "data/datamodule.h"
 #include "frame/figuras.h"
+#include "frame/marcaconexao.h"
 #include "frame/openscreen.h"
 #include "frame/session.h"
 #include "frame/tfrmlogin.h"
@@ -165,6 +166,8 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     DBGrid1->AddColumn(QStringLiteral("hrCconexao"), QStringLiteral("HORA"));
     DBGrid1->AddColumn(QStringLiteral("versao"), QStringLiteral("VERSÃO"), 61);
     DBGrid1->SetDataSource(DataSource1);
+    // how long ago each seller last connected, as a coloured mark before the name
+    DBGrid1->setItemDelegateForColumn(0, new MarcaConexao(memConexao, DBGrid1));
     p3->addWidget(DBGrid1, 1);
     connect(bntConexoes, &QToolButton::clicked, this, &TfrmPrincipal::bntConexoesClick);
 

@@ -118,4 +118,33 @@ private:
     int count_ = 0;
 };
 
+// Answers the save dialogs from a queue of paths (an empty path is a cancel; with the queue empty
+// every dialog is cancelled) and records what each one proposed.
+class ScriptedSaveFile {
+public:
+    struct Request {
+        QString caption, proposedName, filter;
+    };
+    ScriptedSaveFile()
+        : previous_(SetSaveFileHandler([this](QWidget*, const QString& caption, const QString& proposed,
+                                              const QString& filter) {
+              asked_.push_back({caption, proposed, filter});
+              if (paths_.empty()) return QString();
+              QString p = paths_.front();
+              paths_.pop_front();
+              return p;
+          })) {}
+    ~ScriptedSaveFile() { SetSaveFileHandler(std::move(previous_)); }
+    ScriptedSaveFile(const ScriptedSaveFile&) = delete;
+    ScriptedSaveFile& operator=(const ScriptedSaveFile&) = delete;
+
+    ScriptedSaveFile& Answer(const QString& path) { paths_.push_back(path); return *this; }
+    const std::vector<Request>& Asked() const { return asked_; }
+
+private:
+    SaveFileHandler previous_;
+    std::deque<QString> paths_;
+    std::vector<Request> asked_;
+};
+
 } // namespace ui

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +17,7 @@ namespace {
 MsgHandler& msgHandler() { static MsgHandler h; return h; }
 ModalRunner& modalRunner() { static ModalRunner r; return r; }
 BeepHandler& beepHandler() { static BeepHandler b; return b; }
+SaveFileHandler& saveFileHandler() { static SaveFileHandler s; return s; }
 
 QMessageBox::Icon qtIcon(MsgIcon icon)
 {
@@ -123,8 +125,18 @@ void Beep()
     else QApplication::beep();
 }
 
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposedName, const QString& filter)
+{
+    if (saveFileHandler()) return saveFileHandler()(parent, caption, proposedName, filter);
+    return QFileDialog::getSaveFileName(parent, caption, proposedName, filter);
+}
+
 MsgHandler SetMsgHandler(MsgHandler handler) { return std::exchange(msgHandler(), std::move(handler)); }
 ModalRunner SetModalRunner(ModalRunner runner) { return std::exchange(modalRunner(), std::move(runner)); }
 BeepHandler SetBeepHandler(BeepHandler handler) { return std::exchange(beepHandler(), std::move(handler)); }
+SaveFileHandler SetSaveFileHandler(SaveFileHandler handler)
+{
+    return std::exchange(saveFileHandler(), std::move(handler));
+}
 
 } // namespace ui

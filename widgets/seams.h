@@ -35,13 +35,19 @@ int ShowModal(QDialog* dialog);
 
 void Beep();
 
+// Asks where to save a file (the system's save dialog): the chosen path, or empty when cancelled.
+QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposedName, const QString& filter);
+
 // Replacements, for tests. Each setter returns the one it replaces; an empty function restores
 // the real behaviour.
 using MsgHandler = std::function<MsgAnswer(const MsgRequest&)>;
 using ModalRunner = std::function<int(QDialog*)>;
 using BeepHandler = std::function<void()>;
+using SaveFileHandler = std::function<QString(QWidget* parent, const QString& caption, const QString& proposedName,
+                                              const QString& filter)>;
 MsgHandler SetMsgHandler(MsgHandler handler);
 ModalRunner SetModalRunner(ModalRunner runner);
 BeepHandler SetBeepHandler(BeepHandler handler);
+SaveFileHandler SetSaveFileHandler(SaveFileHandler handler);
 
 } // namespace ui

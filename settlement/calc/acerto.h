@@ -47,6 +47,8 @@ public:
     Query qryPedidos;
     Money ValorVendas, ValorComissao, ValorDevolucoes;
     Money ValorLiquido() const { return ValorVendas - ValorComissao; }
+    // The exact values of the cards of qryPedidos, read by the search, with their lines.
+    const ValoresDasFichas& FichasDaRota() const { return fichasDaRota_; }
 
     // --- ESTOQUE
     Query qryRotaIn;                                    // initial stock

@@ -14,6 +14,8 @@ void LinhasDaCobranca(SqlText& sql, char repasse)
     sql.Add(QStringLiteral("select prestacaoconta.id"));
     sql.Add(QStringLiteral(",cast(pedidocliente.ficha AS UNSIGNED) ficha"));
     if (repasse == 'N') sql.Add(QStringLiteral(",prestacaoconta.codForma"));
+    // the collection day, for the day-by-day chart
+    if (repasse == 'N') sql.Add(QStringLiteral(",prestacaoconta.data"));
     LinhasDoCliente(sql);
     sql.Add(QStringLiteral(",  CASE "));
     sql.Add(QStringLiteral("codForma "));

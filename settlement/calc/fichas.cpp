@@ -4,7 +4,8 @@
 ValoresDasFichas LerValoresDasFichas(Connection* connection, int rota, const QDate& dia)
 {
     Query q(nullptr, connection);
-    q.SQL.Add(QStringLiteral("select estoqueficha.idPedido, estoqueficha.preco, estoqueficha.qnt, pedidocliente.ficha"));
+    q.SQL.Add(QStringLiteral("select estoqueficha.idPedido, estoqueficha.idProduto, estoqueficha.preco, estoqueficha.qnt,"));
+    q.SQL.Add(QStringLiteral("pedidocliente.ficha"));
     q.SQL.Add(QStringLiteral("from estoqueficha"));
     q.SQL.Add(QStringLiteral("inner join pedidocliente on pedidocliente.id = estoqueficha.idPedido"));
     q.SQL.Add(QStringLiteral("where pedidocliente.rota = :rota"));
@@ -14,6 +15,7 @@ ValoresDasFichas LerValoresDasFichas(Connection* connection, int rota, const QDa
     q.Open();
     ValoresDasFichas valores;
     const Field& id = q.FieldByName(QStringLiteral("idPedido"));
+    const Field& produto = q.FieldByName(QStringLiteral("idProduto"));
     const Field& preco = q.FieldByName(QStringLiteral("preco"));
     const Field& qnt = q.FieldByName(QStringLiteral("qnt"));
     const Field& ficha = q.FieldByName(QStringLiteral("ficha"));
@@ -22,8 +24,10 @@ ValoresDasFichas LerValoresDasFichas(Connection* connection, int rota, const QDa
         v.ficha = ficha.AsString();
         // price × quantity is NULL when either is, and a NULL line adds nothing to the sum
         if (preco.IsNull() || qnt.IsNull()) continue;
-        v.valor += Exato(preco) * Exato(qnt);
+        const ExactDecimal linha = Exato(preco) * Exato(qnt);
+        v.valor += linha;
         v.temValor = true;
+        v.linhas.emplace_back(produto.IsNull() ? 0 : produto.AsInteger(), linha);
     }
     return valores;
 }
@@ -54,19 +58,27 @@ void ValoresExatosNaLista(Query& query, const QString& campoId, const QString& c
     };
 }
 
-Money SomaDasFichas(const Query& lista, const QString& campoId, const QString& campo,
-                    const ValoresDasFichas& valores, const ExactDecimal& fator)
+void ParaCadaFicha(const Query& lista, const QString& campoId, const QString& campo, const ValoresDasFichas& valores,
+                   const ExactDecimal& fator,
+                   const std::function<void(int row, const ValorDeFicha* ficha, const ExactDecimal& valor)>& fn)
 {
-    Money soma;
     const int id = lista.FieldByName(campoId).Index();
     const int valor = lista.FieldByName(campo).Index();
     for (int row = 0; row < lista.RecordCount(); ++row) {
         const auto found = valores.constFind(lista.ValueAt(row, id).toInt());
         if (found != valores.constEnd()) {
-            if (found->temValor) soma = addRounded(soma, found->valor * fator);
+            if (found->temValor) fn(row, &*found, found->valor * fator);
         } else if (!lista.ValueAt(row, valor).isNull()) {
-            soma = addRounded(soma, lista.ValueAt(row, valor).toDouble());
+            fn(row, nullptr, ExactDecimal::fromDouble(lista.ValueAt(row, valor).toDouble()));
         }
     }
+}
+
+Money SomaDasFichas(const Query& lista, const QString& campoId, const QString& campo,
+                    const ValoresDasFichas& valores, const ExactDecimal& fator)
+{
+    Money soma;
+    ParaCadaFicha(lista, campoId, campo, valores, fator,
+                  [&soma](int, const ValorDeFicha*, const ExactDecimal& valor) { soma = addRounded(soma, valor); });
     return soma;
 }

@@ -2,6 +2,9 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
 #include "core/moneysum.h"
 #include "data/query.h"
 
@@ -10,6 +13,8 @@ struct ValorDeFicha {
     ExactDecimal valor;
     bool temValor = false;  // no line with both a price and a quantity: the database's sum is NULL
     QString ficha;          // the card number as stored
+    // The lines that make up `valor`: product id (0 for none) and price × quantity, as read.
+    std::vector<std::pair<int, ExactDecimal>> linhas;
 };
 // By card id.
 using ValoresDasFichas = QHash<int, ValorDeFicha>;
@@ -28,6 +33,14 @@ void LinhasDasFichas(SqlText& sql, int rota);
 void ValoresExatosNaLista(Query& query, const QString& campoId, const QString& campo,
                           const ValoresDasFichas& valores, const ExactDecimal& fator,
                           const QString& campoFicha = {});
+
+// Each card of a list in the list's order with what it adds to SomaDasFichas's sum: its exact value
+// times `fator` (`ficha` is its entry in `valores`), or the list's own value for a card written
+// after the values were read (`ficha` null). A card with no line holding a value adds nothing and
+// is left out.
+void ParaCadaFicha(const Query& lista, const QString& campoId, const QString& campo, const ValoresDasFichas& valores,
+                   const ExactDecimal& fator,
+                   const std::function<void(int row, const ValorDeFicha* ficha, const ExactDecimal& valor)>& fn);
 
 // The sum of a list's card values in the list's order, as a money figure: each card's exact
 // value times `fator` goes in exactly and the sum is rounded after each addition. A card written

@@ -63,4 +63,6 @@ void TfrmPrestacaoDeContas::MostraCobrancas()
     Label29->setText(Label32->text());
     Label33->setText(Dinheiro(acerto.TotalRepasses));
     lblNaoCobrada->setText(Dinheiro(acerto.TotalNaoCobrado));
+    MostraGraficoCobrancas();
+    MostraGraficoDiario();
 }

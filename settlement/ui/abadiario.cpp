@@ -1,7 +1,9 @@
 // DIÁRIO: one day of the route on the calendar: the cards issued, the collections and the transfers.
 #include <QGridLayout>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
+#include "settlement/calc/graficos.h"
 #include "settlement/ui/partes.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 #include "widgets/errorboundary.h"
@@ -74,12 +76,44 @@ void TfrmPrestacaoDeContas::MontaDiario()
     PageControl3->addTab(DBGrid8, QStringLiteral("COBRANÇAS"));
     PageControl3->addTab(DBGrid9, QStringLiteral("REPASSES"));
 
+    // the route's days under the day's lists; a click on a day's columns shows that day
+    grfMovimentoPorDia = new GraficoDeBarras(QStringLiteral("VENDAS E COBRANÇAS POR DIA"),
+                                             GraficoDeBarras::Direcao::Vertical);
+    grfMovimentoPorDia->setObjectName(QStringLiteral("grfMovimentoPorDia"));
+    auto* direita = new QSplitter(Qt::Vertical);
+    direita->setObjectName(QStringLiteral("splDiario"));
+    direita->setChildrenCollapsible(false);
+    direita->addWidget(PageControl3);
+    direita->addWidget(grfMovimentoPorDia);
+    direita->setStretchFactor(0, 3);
+    direita->setStretchFactor(1, 2);
+
     auto* l = new QHBoxLayout(aba);
     l->setContentsMargins(2, 2, 2, 2);
     l->addLayout(esquerda);
-    l->addWidget(PageControl3, 1);
+    l->addWidget(direita, 1);
 
     ui::ConnectGuarded(CalendarView1, &QCalendarWidget::selectionChanged, this, [this] { CalendarView1Change(); });
+    ui::ConnectGuarded(grfMovimentoPorDia, &GraficoDeBarras::CategoriaClicada, this, [this](int i) {
+        const QDate dia = diasDoGrafico_.value(i);
+        if (dia.isValid()) CalendarView1->setSelectedDate(dia);
+    });
+}
+
+void TfrmPrestacaoDeContas::MostraGraficoDiario()
+{
+    QStringList dias;
+    diasDoGrafico_.clear();
+    GraficoDeBarras::Serie vendas{QStringLiteral("VENDAS"), QColor(0, 0, 128), {}, {}};
+    GraficoDeBarras::Serie cobrancas{QStringLiteral("COBRANÇAS"), QColor(0, 110, 50), {}, {}};
+    for (const MovimentoDoDia& m : MovimentoPorDia(acerto)) {
+        dias << (m.dia.isValid() ? m.dia.toString(QStringLiteral("dd/MM")) : QStringLiteral("SEM DATA"));
+        diasDoGrafico_ << m.dia;
+        vendas.valores << m.vendas.toDouble();
+        cobrancas.valores << m.cobrancas.toDouble();
+    }
+    grfMovimentoPorDia->Mostra(dias, {vendas, cobrancas});
+    grfMovimentoPorDia->SetNomeDaImagem(NomeDaImagem(QStringLiteral("vendas e cobranças por dia")));
 }
 
 void TfrmPrestacaoDeContas::CalendarView1Change()

@@ -1,6 +1,8 @@
 // RESULTADO DA ROTA: the route's four headline figures beside the goods sold, returned and left.
+#include <QSplitter>
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
+#include "settlement/calc/graficos.h"
 #include "settlement/ui/partes.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 #include "widgets/errorboundary.h"
@@ -51,17 +53,41 @@ void TfrmPrestacaoDeContas::MontaResultado()
     DBGrid14 = Grade(QStringLiteral("DBGrid14"), dsEstoque,
                      {{QStringLiteral("nome"), QStringLiteral("DESCRIÇÃO"), 174},
                       {QStringLiteral("SaldoFinal"), QStringLiteral("QTDE"), 47}});
-    auto* paineis = new QHBoxLayout;
+    auto* grades = new QWidget;
+    auto* paineis = new QHBoxLayout(grades);
+    paineis->setContentsMargins(0, 0, 0, 0);
     paineis->setSpacing(4);
     paineis->addWidget(Painel(QStringLiteral("ITENS VENDIDOS"), DBGrid12));
     paineis->addWidget(Painel(QStringLiteral("ITENS DEVOLVIDOS"), DBGrid13));
     paineis->addWidget(Painel(QStringLiteral("ESTOQUE FINAL"), DBGrid14));
 
+    // the charts under the grids, side by side: every grid keeps its columns whole, and the
+    // splitters let the user share the room
+    grfVendasPorProduto = new GraficoDeBarras(QStringLiteral("VENDAS POR PRODUTO"),
+                                              GraficoDeBarras::Direcao::Horizontal);
+    grfVendasPorProduto->setObjectName(QStringLiteral("grfVendasPorProduto"));
+    grfCobrancasPorForma = new GraficoDeBarras(QStringLiteral("COBRANÇAS POR FORMA DE PAGAMENTO"),
+                                               GraficoDeBarras::Direcao::Horizontal);
+    grfCobrancasPorForma->setObjectName(QStringLiteral("grfCobrancasPorForma"));
+    auto* graficos = new QSplitter(Qt::Horizontal);
+    graficos->setChildrenCollapsible(false);
+    graficos->addWidget(grfVendasPorProduto);
+    graficos->addWidget(grfCobrancasPorForma);
+    graficos->setStretchFactor(0, 3);
+    graficos->setStretchFactor(1, 2);
+    auto* divisao = new QSplitter(Qt::Vertical);
+    divisao->setObjectName(QStringLiteral("splResultado"));
+    divisao->setChildrenCollapsible(false);
+    divisao->addWidget(grades);
+    divisao->addWidget(graficos);
+    divisao->setStretchFactor(0, 11);
+    divisao->setStretchFactor(1, 9);
+
     auto* l = new QVBoxLayout(aba);
     l->setContentsMargins(2, 2, 2, 2);
     l->setSpacing(2);
     l->addWidget(tiraTopo);
-    l->addLayout(paineis, 1);
+    l->addWidget(divisao, 1);
 
     ui::OnClick(AdvGlowButton4, this, [this] { Imprime(Relatorio::PrestacaoDeContas); });
 }
@@ -72,4 +98,42 @@ void TfrmPrestacaoDeContas::MostraResultado()
 {
     Label27->setText(lblTotal->text());
     Label30->setText(Dinheiro(acerto.ValorDevolucoes));
+    MostraGraficoVendas();
+}
+
+QString TfrmPrestacaoDeContas::NomeDaImagem(const QString& grafico) const
+{
+    return grafico + QStringLiteral(" - rota ") + QString::number(acerto.RotaCod());
+}
+
+namespace {
+
+// One series of bars, the remainder ("OUTROS", "OUTRAS") in grey.
+void MostraBarras(GraficoDeBarras* grafico, const QString& serie, const QColor& cor, const QVector<BarraDeValor>& barras)
+{
+    QStringList nomes;
+    GraficoDeBarras::Serie s{serie, cor, {}, {}};
+    for (const BarraDeValor& b : barras) {
+        if (b.nome == QLatin1String("OUTROS") || b.nome == QLatin1String("OUTRAS")) s.apagadas.insert(int(nomes.size()));
+        nomes << b.nome;
+        s.valores << b.valor.toDouble();
+    }
+    grafico->Mostra(nomes, {s});
+}
+
+} // namespace
+
+void TfrmPrestacaoDeContas::MostraGraficoVendas()
+{
+    MostraBarras(grfVendasPorProduto, QStringLiteral("VENDAS"), QColor(0, 0, 128), VendasPorProduto(acerto));
+    grfVendasPorProduto->SetNomeDaImagem(NomeDaImagem(QStringLiteral("vendas por produto")));
+}
+
+void TfrmPrestacaoDeContas::MostraGraficoCobrancas()
+{
+    QVector<BarraDeValor> barras = CobrancasPorForma(acerto);
+    // a route without any collection shows an empty chart rather than five empty bars
+    if (std::all_of(barras.cbegin(), barras.cend(), [](const BarraDeValor& b) { return b.valor.isZero(); })) barras.clear();
+    MostraBarras(grfCobrancasPorForma, QStringLiteral("COBRANÇAS"), QColor(0, 110, 50), barras);
+    grfCobrancasPorForma->SetNomeDaImagem(NomeDaImagem(QStringLiteral("cobranças por forma")));
 }

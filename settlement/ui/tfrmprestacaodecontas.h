@@ -17,6 +17,7 @@
 #include "widgets/dbgrid.h"
 #include "widgets/dblookupcombobox.h"
 #include "widgets/dbtext.h"
+#include "widgets/graficobarras.h"
 
 class TfrmPrestacaoDeContas;
 class AbaFechamento;
@@ -117,6 +118,8 @@ public:
     QLabel *Label27, *Label28, *Label29, *Label30;
     QToolButton* AdvGlowButton4;           // "Imprimir": the settlement statement
     DBGrid *DBGrid12, *DBGrid13, *DBGrid14;
+    GraficoDeBarras* grfVendasPorProduto;     // the VENDAS figure by product
+    GraficoDeBarras* grfCobrancasPorForma;    // the COBRANÇAS figure by payment form
 
     // FECHAMENTO: the money counted against what the route expects, and the route's closings
     AbaFechamento* abaFechamento;
@@ -127,6 +130,7 @@ public:
     QTabWidget* PageControl3;
     DBGrid *DBGrid5, *DBGrid8, *DBGrid9;
     DataSource *dsPed, *dsCobDia, *dsRepDia;
+    GraficoDeBarras* grfMovimentoPorDia;      // sales and collections of each day of the route
 
     // Reloads every tab for the chosen route. Not while a search or a run over the cards is going.
     void btnPesquisarClick();
@@ -170,6 +174,12 @@ private:
     void MostraDespesas();
     void MostraDia();
     void MostraResultado();
+    // The charts, from the same lists as the figures: sales with the search, collections (and the
+    // days, which hold both) whenever the collections are loaded.
+    void MostraGraficoVendas();
+    void MostraGraficoCobrancas();
+    void MostraGraficoDiario();
+    QString NomeDaImagem(const QString& grafico) const;
 
     // A keyboard choice in the closed route list searches too, so the tabs never show a route
     // other than the chosen one.
@@ -181,6 +191,7 @@ private:
 
     bool ocupado_ = false;
     int rotaPesquisada_ = -1;
+    QVector<QDate> diasDoGrafico_;  // the day of each column of grfMovimentoPorDia
 };
 
 extern TfrmPrestacaoDeContas* frmPrestacaoDeContas;

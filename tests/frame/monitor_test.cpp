@@ -1,8 +1,12 @@
 // The sellers' connections monitor: who is listed, with which connection, and failures kept quiet.
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QToolTip>
 #include "data/datamodule.h"
+#include "frame/marcaconexao.h"
 #include "tests/frame/framedriver.h"
+#include "tests/support/screendriver.h"
 #include "widgets/dbgrid.h"
 
 namespace {
@@ -50,6 +54,70 @@ TEST_F(Monitor, ListsEachSellerOfARouteWithTheLastLogRow)
     EXPECT_EQ(row(g, 2)[0], QString(80, QLatin1Char('L')));  // cut to 80 characters
     EXPECT_EQ(row(g, 3), (QStringList{QStringLiteral("ZECA NUNCA CONECTOU"), QString(), QString(), QString()}));
     EXPECT_EQ(p->memConexao->RecNo(), 1);
+}
+
+// Each seller's mark says how long ago the last connection was, in colour and in words.
+TEST_F(Monitor, MarksHowLongAgoEachSellerLastConnected)
+{
+    const QDate hoje = QDate::currentDate();
+    testdb::Exec(QStringLiteral("delete from logconexao"));
+    // Ana today, Carlos two days ago (an older row has a later date: the highest id counts), the
+    // long name ten days ago, Zeca never
+    const struct {
+        int id, idRef, diasAtras;
+    } log[] = {{10, 3, 0}, {11, 4, 0}, {12, 4, 2}, {13, 9, 10}};
+    for (const auto& l : log)
+        testdb::Exec(QStringLiteral("insert into logconexao (id, idRef, dtConexao, hrConexao, versao) values (?, ?, ?, '08:00:00', '3.4')"),
+                     {l.id, l.idRef, hoje.addDays(-l.diasAtras)});
+    auto p = LoggedInAs(QStringLiteral("admin"), QStringLiteral("SENHA1"));
+    DBGrid* g = p->DBGrid1;
+    ASSERT_EQ(g->GridModel()->rowCount(), 4);
+    auto* marca = dynamic_cast<MarcaConexao*>(g->itemDelegateForColumn(0));
+    ASSERT_TRUE(marca);
+    g->resize(376, 200);
+    const struct {
+        const char* vendedor;
+        Recencia recencia;
+        const char* dica;
+    } esperado[] = {{"ANA PAULA", Recencia::Hoje, "Última conexão: hoje"},
+                    {"CARLOS SOUZA", Recencia::Recente, "Última conexão: 2 dias"},
+                    {"LLLL", Recencia::Antiga, "Última conexão: 10 dias"},
+                    {"ZECA NUNCA CONECTOU", Recencia::Nunca, "Nunca conectou"}};
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(esperado[r].vendedor);
+        EXPECT_TRUE(g->CellText(r, 0).startsWith(QString::fromUtf8(esperado[r].vendedor)));
+        EXPECT_EQ(marca->RecenciaDaLinha(r), esperado[r].recencia);
+        // the tip a person gets over the name
+        const QRect cell = g->visualRect(g->GridModel()->index(r, 0));
+        QHelpEvent dica(QEvent::ToolTip, cell.center(), g->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(g->viewport(), &dica);
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(esperado[r].dica));
+    }
+    // four different colours
+    QSet<QRgb> cores;
+    for (Recencia r : {Recencia::Hoje, Recencia::Recente, Recencia::Antiga, Recencia::Nunca})
+        cores.insert(MarcaConexao::Cor(r).rgb());
+    EXPECT_EQ(cores.size(), 4);
+    p->resize(1366, 768);
+    Grab(p.get(), QStringLiteral("monitor-marcas-1366x768"));
+}
+
+TEST(Recencia, CountsWholeDaysFromToday)
+{
+    const QDate hoje(2026, 3, 10);
+    const struct {
+        QDate ultima;
+        Recencia recencia;
+        const char* texto;
+    } casos[] = {{QDate(2026, 3, 10), Recencia::Hoje, "hoje"},       {QDate(2026, 3, 11), Recencia::Hoje, "hoje"},
+                 {QDate(2026, 3, 9), Recencia::Recente, "1 dia"},    {QDate(2026, 3, 7), Recencia::Recente, "3 dias"},
+                 {QDate(2026, 3, 6), Recencia::Antiga, "4 dias"},    {QDate(2025, 3, 10), Recencia::Antiga, "365 dias"},
+                 {QDate(), Recencia::Nunca, "nunca"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ultima.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(RecenciaDaConexao(c.ultima, hoje), c.recencia);
+        EXPECT_EQ(TextoDaRecencia(c.ultima, hoje), QString::fromUtf8(c.texto));
+    }
 }
 
 TEST_F(Monitor, UnreachableServerIsQuietAndTheWindowAnswers)
