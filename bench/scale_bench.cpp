@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include "app/program.h"
+#include "bench/capture.h"
 #include "bench/generator.h"
 #include "bench/rawclient.h"
 #include "core/userformats.h"
