@@ -68,7 +68,7 @@ void insertLog(Connection& c, int nSellers, int rows)
 int BigRoute(int scale) { return routeId(scale, 0, 2); }
 int TypicalRoute(int scale) { return routeId(scale, 1, 2); }
 
-void GenerateData(Connection& c, int scale)
+void GenerateData(Connection& c, int scale, bool connectionLog)
 {
     const int nSellers = sellers(scale), customers = 1000 * scale, products = 50 * scale;
     {
@@ -156,7 +156,7 @@ void GenerateData(Connection& c, int scale)
     }
     for (Insert* i : {&rotas, &estoque, &fichas, &linhas, &contas, &recolhe, &despesas}) i->flush();
 
-    insertLog(c, nSellers, 200000 * scale);
+    if (connectionLog) insertLog(c, nSellers, 200000 * scale);
 }
 
 void GenerateMonitorData(Connection& c, int nSellers, int rows)

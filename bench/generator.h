@@ -5,9 +5,9 @@
 // time: 10·S sellers with 5 routes each in sequence (route ids go route by route, the newest last),
 // 1 000·S customers, 50·S products and kits, each route's stock, sale cards with lines (40 a route,
 // and 600 on route BigRoute), returns and collections of every kind on the following routes,
-// expenses, and 200 000·S connection-log rows. Rows go in multi-row inserts; the log is made by
-// the server from its sequence engine.
-void GenerateData(Connection& connection, int scale);
+// expenses, and 200 000·S connection-log rows (none without `connectionLog`). Rows go in multi-row
+// inserts; the log is made by the server from its sequence engine.
+void GenerateData(Connection& connection, int scale, bool connectionLog = true);
 
 // The route of 600 sale cards and one typical route of 40 (both have a sale route collected on them).
 int BigRoute(int scale);

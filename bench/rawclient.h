@@ -1,7 +1,5 @@
 #pragma once
 #include <QStringList>
-#include <functional>
-#include "data/connection.h"
 #include "data/settings.h"
 
 // The floor under our data layer: statements sent straight through the client library, every row
@@ -18,7 +16,3 @@ public:
 private:
     struct st_mysql* mysql_;
 };
-
-// The statements `work` sends on `connection` (the session's own SET statements left out), read
-// back from the server's general log.
-QStringList CapturedStatements(Connection& connection, const std::function<void()>& work);

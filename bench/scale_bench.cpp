@@ -1,7 +1,7 @@
 // The work users wait for, at the generator's scale, beside the same statements sent straight
 // through the client library. One tab-separated row per figure:
 //   scale  what  ours_ms  raw_ms  ratio
-// ours is the median of N runs; memory rows give MB and "-" for raw.
+// ours and raw are medians of N runs each, taken in turns; memory rows give MB and "-" for raw.
 //
 //   scale_bench generate S          fills the database at scale S
 //   scale_bench generate-monitor    fills it with 300 sellers and 1 000 000 log rows
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include "app/program.h"
+#include "bench/capture.h"
 #include "bench/generator.h"
 #include "bench/rawclient.h"
 #include "core/userformats.h"
@@ -46,6 +47,17 @@ double Ms(const std::function<void()>& work, int runs)
     return Median(times);
 }
 
+// The medians of ours and raw, run in turns so that both meet the same load of a shared machine.
+std::pair<double, double> MsInTurns(const std::function<void()>& ours, const std::function<void()>& raw, int runs)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(Ms(ours, 1));
+        b.push_back(Ms(raw, 1));
+    }
+    return {Median(a), Median(b)};
+}
+
 void Row(int scale, const char* what, double ours, double raw)
 {
     std::printf("%d\t%s\t%.1f\t%.1f\t%.2f\n", scale, what, ours, raw, ours / raw);
@@ -62,11 +74,11 @@ void RowNoRaw(int scale, const char* what, double ours)
 void Compare(int scale, const char* what, int runs, Connection& c, const std::function<void()>& work)
 {
     work();  // warm the server's caches as for the raw run
-    const double ours = Ms(work, runs);
     const QStringList statements = CapturedStatements(c, work);
     RawClient raw(c.settings());
     std::fprintf(stderr, "%s: %lld statements, %lld rows\n", what, qlonglong(statements.size()), raw.Run(statements));
-    Row(scale, what, ours, Ms([&] { raw.Run(statements); }, runs));
+    const auto [ours, floor] = MsInTurns(work, [&] { raw.Run(statements); }, runs);
+    Row(scale, what, ours, floor);
 }
 
 void Settlement(int scale, const char* what, int runs, Connection& c, int rota)
@@ -138,14 +150,14 @@ int Run(int scale, int runs)
             if (!p.waitForFinished(60000) || p.exitCode() != 0) throw std::runtime_error("retaguarda-acerto failed");
         };
         processo();
-        const double ours = Ms(processo, runs);
         const QStringList statements = CapturedStatements(c, [&] {
             Acerto a(&c);
             a.AbrirRotas();
             a.SelecionaRota(BigRoute(scale));
             a.Pesquisar();
         });
-        Row(scale, "acerto-600", ours, Ms([&] { RawClient(c.settings()).Run(statements); }, runs));
+        const auto [ours, floor] = MsInTurns(processo, [&] { RawClient(c.settings()).Run(statements); }, runs);
+        Row(scale, "acerto-600", ours, floor);
     }
 
     {

@@ -67,6 +67,14 @@ const QStringList kModesOff = {QStringLiteral("ONLY_FULL_GROUP_BY"), QStringLite
 const QStringList kModesRefused = {QStringLiteral("NO_BACKSLASH_ESCAPES"), QStringLiteral("ANSI_QUOTES")};
 
 QString kilobytes(qint64 bytes) { return QString::number((bytes + 1023) / 1024); }
+
+// Without TZ the C library looks for a new local zone (a stat of /etc/localtime) at every local
+// time conversion, and Qt's driver makes one for each DATETIME value it reads. Naming the same
+// zone file in TZ gives the same times, read once. Before main, while the process has one thread.
+[[maybe_unused]] const bool kZonaLocalLidaUmaVez = [] {
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
 } // namespace
 
 Connection::Connection(const DbSettings& settings) : settings_(settings), name_(uniqueName()) {}

@@ -4,6 +4,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include "data/datamodule.h"
+#include "data/rowreader.h"
 #include "data/sqlliteral.h"
 
 QString SubstituteParams(const QString& text, QStringList& names)
@@ -163,12 +164,16 @@ void Query::Fetch()
     }
     QVector<Row> rows;
     const int n = FieldCount();
-    while (q.next()) {
+    // the values straight from the client library where it can (as the driver would give them)
+    RowReader reader(q);
+    rows.reserve(reader.Size());
+    auto next = [&] { return reader.Valid() ? reader.Next() : q.next(); };
+    while (next()) {
         Row r(n);
         for (int i = 0; i < rec.count(); ++i) {
-            QVariant v = q.value(i);
+            QVariant v = reader.Valid() ? reader.Value(i) : q.value(i);
             if (v.isNull()) continue;
-            r[i] = convert.contains(i) ? fields_[size_t(i)]->Convert(v) : v;
+            r[i] = convert.contains(i) ? fields_[size_t(i)]->Convert(v) : std::move(v);
         }
         rows << std::move(r);
     }

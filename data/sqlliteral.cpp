@@ -5,6 +5,7 @@
 #include <QTime>
 #include <cmath>
 #include "data/dberror.h"
+#include "data/scancache.h"
 #include "data/sqlscanner.h"
 
 using sql::Tok;
@@ -41,25 +42,44 @@ QString quoted(const QString& s)
     return out;
 }
 
-} // namespace
+// A placeholder of a statement's text and where it stands.
+struct Mark {
+    int start;
+    int length;
+    Placeholder placeholder;
+};
 
-QString ReplacePlaceholders(const QString& text, const std::function<QString(const Placeholder&)>& replace)
+std::vector<Mark> marksOf(const QString& text)
 {
     const std::vector<Token> tokens = sql::Tokenize(text);
-    QString out;
-    out.reserve(text.size());
+    std::vector<Mark> marks;
     for (int k = 0; k < int(tokens.size()); ++k) {
         const Token& t = tokens[size_t(k)];
-        if (t.kind != Tok::Placeholder) {
-            out += QStringView(text).mid(t.start, t.length);
-            continue;
-        }
+        if (t.kind != Tok::Placeholder) continue;
         const Token* before = significant(tokens, k, -1);
         const Token* after = significant(tokens, k, +1);
         const bool like = before && sql::IsWord(text, *before, QLatin1String("like")) &&
                           !(after && sql::IsWord(text, *after, QLatin1String("escape")));
-        out += replace(Placeholder{t.name, like});
+        marks.push_back(Mark{t.start, t.length, Placeholder{t.name, like}});
     }
+    return marks;
+}
+
+} // namespace
+
+QString ReplacePlaceholders(const QString& text, const std::function<QString(const Placeholder&)>& replace)
+{
+    static ScanCache<std::vector<Mark>> cache(marksOf);
+    const std::shared_ptr<const std::vector<Mark>> marks = cache.Get(text);
+    QString out;
+    out.reserve(text.size());
+    int from = 0;
+    for (const Mark& m : *marks) {
+        out += QStringView(text).mid(from, m.start - from);
+        out += replace(m.placeholder);
+        from = m.start + m.length;
+    }
+    out += QStringView(text).mid(from);
     return out;
 }
 

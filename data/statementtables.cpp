@@ -1,5 +1,6 @@
 #include "data/statementtables.h"
 #include <QStringList>
+#include "data/scancache.h"
 #include "data/sqlscanner.h"
 
 namespace {
@@ -60,9 +61,7 @@ bool keyword(const Item& it, const QStringList& words)
 
 bool is(const Item& it, const char* word) { return it.name && !it.quoted && it.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
 
-} // namespace
-
-QVector<TableRef> FromTables(const QString& statement)
+QVector<TableRef> fromTables(const QString& statement)
 {
     const QVector<Item> it = items(statement);
     const int n = int(it.size());
@@ -103,4 +102,12 @@ QVector<TableRef> FromTables(const QString& statement)
         i = j;
     }
     return tables;
+}
+
+} // namespace
+
+QVector<TableRef> FromTables(const QString& statement)
+{
+    static ScanCache<QVector<TableRef>> cache(fromTables);
+    return *cache.Get(statement);
 }

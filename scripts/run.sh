@@ -76,8 +76,10 @@ INI
   elif [ "$(ini_value port)" != "$port" ]; then
     sed -i "s/^port=.*/port=$port/" "$INI"
   fi
-  # a local database made by an earlier version gets the tables added since (safe to run again)
-  mariadb --no-defaults --socket="$DB_DIR/mysqld.sock" -uroot retaguarda <"$ROOT/data/upgrade-auditoria-fechamento.sql"
+  # a local database made by an earlier version gets the tables and indexes added since (safe to run again)
+  for up in "$ROOT"/data/upgrade-*.sql; do
+    mariadb --no-defaults --socket="$DB_DIR/mysqld.sock" -uroot retaguarda <"$up"
+  done
 }
 
 if configured_by_user; then

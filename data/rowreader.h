@@ -1,0 +1,25 @@
+#pragma once
+#include <QMetaType>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVector>
+
+// The rows of a query's result read straight from the client library, each value converted exactly
+// as Qt's MySQL driver converts it (the same types, NULL as the column type's null), without the
+// text copy the driver makes of every value first. Not valid (read through the query instead) for
+// a result that is not the MySQL driver's stored result, or that has a column the driver reads its
+// own way (BIT), or under another numerical precision than the default.
+class RowReader {
+public:
+    explicit RowReader(const QSqlQuery& query);
+    bool Valid() const { return result_ != nullptr; }
+    qint64 Size() const;
+    bool Next();
+    QVariant Value(int field) const;
+
+private:
+    struct st_mysql_res* result_ = nullptr;
+    char** row_ = nullptr;
+    unsigned long* lengths_ = nullptr;
+    QVector<QMetaType> types_;
+};

@@ -1,0 +1,95 @@
+// Rows read straight from the client library must be the very values Qt's driver gives: the same
+// type, the same NULLs, the same value, for every kind of column the server sends.
+#include <gtest/gtest.h>
+#include <QSqlRecord>
+#include "data/query.h"
+#include "data/rowreader.h"
+#include "tests/support/testdb.h"
+
+namespace {
+
+QString Descreve(const QVariant& v)
+{
+    QString valor = v.toString();
+    if (v.typeId() == QMetaType::QDateTime) valor = v.toDateTime().toString(Qt::ISODateWithMs) + QLatin1Char(' ') + QString::number(int(v.toDateTime().timeSpec()));
+    if (v.typeId() == QMetaType::QByteArray) valor = QString::fromLatin1(v.toByteArray().toHex());
+    if (v.typeId() == QMetaType::Double) valor = QString::number(v.toDouble(), 'g', 17);
+    return QStringLiteral("%1 %2 %3").arg(QLatin1String(v.typeName() ? v.typeName() : "invalid")).arg(v.isNull() ? QStringLiteral("NULL") : QString()).arg(valor);
+}
+
+// Every value of `statement`, through the driver and through the reader.
+void Compara(const QString& statement, int linhasEsperadas)
+{
+    QStringList pelaBiblioteca, peloDriver;
+    {
+        QSqlQuery q = testdb::Admin().run(statement, {});
+        const int n = q.record().count();
+        while (q.next())
+            for (int i = 0; i < n; ++i) peloDriver << q.record().fieldName(i) + QLatin1Char('=') + Descreve(q.value(i));
+    }
+    QSqlQuery q = testdb::Admin().run(statement, {});
+    RowReader r(q);
+    ASSERT_TRUE(r.Valid());
+    EXPECT_EQ(r.Size(), linhasEsperadas);
+    const int n = q.record().count();
+    while (r.Next())
+        for (int i = 0; i < n; ++i) pelaBiblioteca << q.record().fieldName(i) + QLatin1Char('=') + Descreve(r.Value(i));
+    EXPECT_EQ(pelaBiblioteca.size(), linhasEsperadas * n);
+    EXPECT_EQ(pelaBiblioteca, peloDriver);
+}
+
+TEST(RowReader, CadaTipoDeColunaComoODriverOLe)
+{
+    Connection& c = testdb::Admin();
+    c.run(QStringLiteral("DROP TABLE IF EXISTS tipos"), {});
+    c.run(QStringLiteral(
+        "CREATE TABLE tipos (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, ti TINYINT, tu TINYINT UNSIGNED, "
+        "si SMALLINT, su SMALLINT UNSIGNED, mi MEDIUMINT, i INT, iu INT UNSIGNED, bi BIGINT, bu BIGINT UNSIGNED, "
+        "y YEAR, f FLOAT, d DOUBLE, dc DECIMAL(12,4), dl DECIMAL(30,10), dt DATE, dh DATETIME, dm DATETIME(3), "
+        "ts TIMESTAMP NULL, tm TIME, ch CHAR(10), vc VARCHAR(100), tx TEXT, en ENUM('A','BÊ'), st SET('X','Y'), "
+        "bn BINARY(4), vb VARBINARY(10), bl BLOB, lb LONGBLOB, js JSON, bc VARCHAR(20) CHARACTER SET latin1 COLLATE latin1_bin) "
+        "CHARSET=utf8mb4"), {});
+    // zero dates as the mobile application's rows may carry them
+    QSqlQuery modo = c.run(QStringLiteral("SELECT @@SESSION.sql_mode"), {});
+    modo.next();
+    const QString antes = modo.value(0).toString();
+    c.run(QStringLiteral("SET SESSION sql_mode = ''"), {});
+    c.run(QStringLiteral(
+        "INSERT INTO tipos (ti, tu, si, su, mi, i, iu, bi, bu, y, f, d, dc, dl, dt, dh, dm, ts, tm, ch, vc, tx, en, st, bn, vb, bl, lb, js, bc) VALUES "
+        "(-128, 255, -32768, 65535, -8388608, -2147483648, 4294967295, -9223372036854775808, 18446744073709551615, 2026, "
+        " 1.17549e-38, 2.2250738585072014e-308, -99999999.9999, 12345678901234567890.0123456789, '2026-12-13', '2026-12-13 23:59:59', "
+        " '2026-03-08 02:30:00.125', '2026-12-13 10:00:00', '-838:59:59', 'ABC', 'José D''Ávila 😀 \\\\ \"x\"', REPEAT('ç', 3000), 'BÊ', 'X,Y', "
+        " X'00FF0102', X'', X'DEADBEEF00', REPEAT(X'00', 70000), '{\"a\": [1, 2.5, \"é\"]}', 'caf\\xe9'),"
+        "(127, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3.4e38, 0.1, 0.5, 0, '0000-00-00', '0000-00-00 00:00:00', '2026-10-18 00:00:00.000', "
+        " NULL, '00:00:00', '', '', '', 'A', '', X'20', NULL, X'', NULL, 'null', ''),"
+        "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+        " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"), {});
+    c.run(QStringLiteral("SET SESSION sql_mode = '%1'").arg(antes), {});
+    Compara(QStringLiteral("SELECT * FROM tipos ORDER BY id"), 3);
+    // expressions: their types come from the server's arithmetic
+    Compara(QStringLiteral("SELECT d * 3 AS produto, SUM(dc) OVER () AS soma, CONCAT(vc, id) AS texto, dt + INTERVAL 1 DAY AS amanha, "
+                           "CAST(d AS SIGNED) AS inteiro, COUNT(*) OVER () AS n, NULL AS nada, 0.1 + 0.2 AS decimal_ FROM tipos ORDER BY id"), 3);
+    Compara(QStringLiteral("SELECT * FROM tipos WHERE id < 0"), 0);
+    c.run(QStringLiteral("DROP TABLE tipos"), {});
+}
+
+// A BIT column, which the driver decodes its own way, and a statement without rows: the reader
+// steps aside, and a query reads them through the driver as before.
+TEST(RowReader, ForaDoQueLeOsValoresFicamComODriver)
+{
+    Connection& c = testdb::Admin();
+    c.run(QStringLiteral("DROP TABLE IF EXISTS bits"), {});
+    c.run(QStringLiteral("CREATE TABLE bits (id INT PRIMARY KEY, b BIT(5))"), {});
+    c.run(QStringLiteral("INSERT INTO bits VALUES (1, b'00101')"), {});
+    QSqlQuery direto = c.run(QStringLiteral("SELECT * FROM bits"), {});
+    EXPECT_FALSE(RowReader(direto).Valid());
+    EXPECT_FALSE(RowReader(c.run(QStringLiteral("DO 1"), {})).Valid());
+    ASSERT_TRUE(direto.next());
+    Query q(nullptr, &c);
+    q.SQL.Add(QStringLiteral("SELECT * FROM bits"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("b")).Value(), direto.value(1));
+    c.run(QStringLiteral("DROP TABLE bits"), {});
+}
+
+} // namespace
