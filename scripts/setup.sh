@@ -6,6 +6,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libmariadb-dev libgl-dev
+  libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client
   tango-icon-theme

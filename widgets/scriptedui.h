@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <deque>
+#include <utility>
 #include <functional>
 #include <vector>
 #include "widgets/seams.h"
@@ -101,6 +102,43 @@ private:
     ModalRunner previous_;
     std::deque<Script> scripts_;
     std::vector<QString> opened_;
+};
+
+// Answers the save-file dialogs from a queue (a path and the type chosen) and records what each
+// proposed. With the queue empty the user gives up (an empty path).
+class ScriptedSaveFile {
+public:
+    ScriptedSaveFile()
+        : previous_(SetSaveFileHandler([this](const SaveFileRequest& r) { return answer(r); })) {}
+    ~ScriptedSaveFile() { SetSaveFileHandler(std::move(previous_)); }
+    ScriptedSaveFile(const ScriptedSaveFile&) = delete;
+    ScriptedSaveFile& operator=(const ScriptedSaveFile&) = delete;
+
+    // The next dialog answers this path, with the type at `filter` (an index into the request's
+    // filters; -1 keeps the one proposed).
+    ScriptedSaveFile& Answer(const QString& path, int filter = -1)
+    {
+        answers_.push_back({path, filter});
+        return *this;
+    }
+
+    const std::vector<SaveFileRequest>& Asked() const { return asked_; }
+    int Count() const { return int(asked_.size()); }
+    const SaveFileRequest& Last() const { return asked_.back(); }
+
+private:
+    SaveFileAnswer answer(const SaveFileRequest& r)
+    {
+        asked_.push_back(r);
+        if (answers_.empty()) return {};
+        const auto [path, filter] = answers_.front();
+        answers_.pop_front();
+        return {path, r.filters.value(filter < 0 ? 0 : filter)};
+    }
+
+    SaveFileHandler previous_;
+    std::deque<std::pair<QString, int>> answers_;
+    std::vector<SaveFileRequest> asked_;
 };
 
 // Counts beeps instead of making them.

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +17,7 @@ namespace {
 MsgHandler& msgHandler() { static MsgHandler h; return h; }
 ModalRunner& modalRunner() { static ModalRunner r; return r; }
 BeepHandler& beepHandler() { static BeepHandler b; return b; }
+SaveFileHandler& saveFileHandler() { static SaveFileHandler s; return s; }
 
 QMessageBox::Icon qtIcon(MsgIcon icon)
 {
@@ -117,6 +119,16 @@ int ShowModal(QDialog* dialog)
     return modalRunner() ? modalRunner()(dialog) : dialog->exec();
 }
 
+SaveFileAnswer SaveFileName(const SaveFileRequest& r)
+{
+    if (saveFileHandler()) return saveFileHandler()(r);
+    SaveFileAnswer a;
+    a.filter = r.filters.value(0);
+    a.path = QFileDialog::getSaveFileName(r.parent ? r.parent : QApplication::activeWindow(), r.title, r.proposedPath,
+                                          r.filters.join(QStringLiteral(";;")), &a.filter);
+    return a;
+}
+
 void Beep()
 {
     if (beepHandler()) beepHandler()();
@@ -126,5 +138,9 @@ void Beep()
 MsgHandler SetMsgHandler(MsgHandler handler) { return std::exchange(msgHandler(), std::move(handler)); }
 ModalRunner SetModalRunner(ModalRunner runner) { return std::exchange(modalRunner(), std::move(runner)); }
 BeepHandler SetBeepHandler(BeepHandler handler) { return std::exchange(beepHandler(), std::move(handler)); }
+SaveFileHandler SetSaveFileHandler(SaveFileHandler handler)
+{
+    return std::exchange(saveFileHandler(), std::move(handler));
+}
 
 } // namespace ui
