@@ -38,20 +38,31 @@ const Modelo& ModeloDe(Relatorio qual)
 
 } // namespace
 
+QString VendedorDaRota(const Acerto& acerto)
+{
+    return acerto.TemRota() ? acerto.qryLista.FieldByName(QStringLiteral("vendedor")).AsString() : QString();
+}
+
+void CabecalhoComum(TextReport& s, int pagina, const QString& titulo, const QString& vendedor,
+                    const DadosImpressao& dados)
+{
+    const int borda = s.Settings().columns, meio = borda / 2;
+    s.ImpC(1, meio, titulo, Fonte::B12);
+    if (!vendedor.isEmpty()) s.ImpC(2, meio, vendedor, Fonte::C15);
+    s.ImpD(1, borda, QStringLiteral("PÁGINA %1 de ").arg(pagina) + TextReport::kTotalPaginas, Fonte::C20);
+    s.ImpD(2, borda, QStringLiteral("IMPRESSO EM: ") + FormatDateTime(dados.em), Fonte::C20);
+    s.ImpD(3, borda, QStringLiteral("IMPRESSO POR: ") + dados.usuario, Fonte::C20);
+}
+
 TextReport Componente(Relatorio qual, const Acerto& acerto, const DadosImpressao& dados)
 {
     const Modelo& m = ModeloDe(qual);
     TextReport r({.title = QString::fromUtf8(m.titulo), .columns = m.colunas, .cpi = m.cpi, .accents = m.acentos,
                   .firstBodyLine = m.primeiraLinha});
-    const QString vendedor = acerto.TemRota() ? acerto.qryLista.FieldByName(QStringLiteral("vendedor")).AsString()
-                                              : QString();
+    const QString vendedor = m.vendedor ? VendedorDaRota(acerto) : QString();
     r.OnNewPage = [&m, vendedor, dados](TextReport& s, int pagina) {
-        const int borda = m.colunas, meio = m.colunas / 2;
-        s.ImpC(1, meio, QString::fromUtf8(m.cabecalho), Fonte::B12);
-        if (m.vendedor) s.ImpC(2, meio, vendedor, Fonte::C15);
-        s.ImpD(1, borda, QStringLiteral("PÁGINA %1 de ").arg(pagina) + TextReport::kTotalPaginas, Fonte::C20);
-        s.ImpD(2, borda, QStringLiteral("IMPRESSO EM: ") + FormatDateTime(dados.em), Fonte::C20);
-        s.ImpD(3, borda, QStringLiteral("IMPRESSO POR: ") + dados.usuario, Fonte::C20);
+        const int borda = m.colunas;
+        CabecalhoComum(s, pagina, QString::fromUtf8(m.cabecalho), vendedor, dados);
         switch (m.linha4) {
         case Linha4::Regua:
             s.LinhaH(4, 0, borda);

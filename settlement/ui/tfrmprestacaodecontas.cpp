@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
+#include "settlement/reports/paginas.h"
 #include "settlement/ui/partes.h"
 #include "widgets/errorboundary.h"
 
@@ -79,6 +80,12 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* owner, AberturasPrestacao 
     for (DBGrid* grade : {DBGrid1, DBGrid6, DBGrid7})
         connect(grade, &DBGrid::TitleClick, this,
                 [this, grade](int, const QString& campo) { ui::Guard(this, [&] { OrdenaPorTitulo(grade, campo); }); });
+
+    // the lists exported to a spreadsheet are named after the route too
+    DBGrid::SetScreenExportHint(this, [this] {
+        return acerto.TemRota() ? QStringLiteral("ROTA %1 - %2").arg(acerto.RotaCod()).arg(relatorios::VendedorDaRota(acerto))
+                                : QString();
+    });
 
     ui::Guard(this, [this] { FormCreate(); });
 }
