@@ -1,4 +1,5 @@
 #include "widgets/exportaplanilha.h"
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -83,7 +84,9 @@ void ExportaParaPlanilha(DBGrid* grade)
     if (resposta.path.isEmpty()) return;
     QString arquivo = resposta.path;
     const FormatoPlanilha formato = Formato(resposta.filter, arquivo);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString erro = GravaPlanilha(arquivo, formato, *dados, grade->VisibleColumns());
+    QApplication::restoreOverrideCursor();
     if (!erro.isEmpty()) {
         ui::MsgBox(kTitulo, erro, ui::MsgIcon::Error, ui::MsgButtons::Ok, tela);
         return;
