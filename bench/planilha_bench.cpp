@@ -55,7 +55,7 @@ void Exporta(benchmark::State& state, FormatoPlanilha formato, const char* exten
     const QString arquivo = pasta.filePath(QStringLiteral("lista.") + QString::fromLatin1(extensao));
     for (auto _ : state) {
         const QString erro = GravaPlanilha(arquivo, formato, lista, colunas);
-        if (!erro.isEmpty()) state.SkipWithError(erro.toStdString());
+        if (!erro.isEmpty()) state.SkipWithError(erro.toStdString().c_str());
     }
     state.counters["rows"] = lista.RecordCount();
 }

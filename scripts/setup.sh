@@ -11,7 +11,7 @@ PACKAGES=(
   mariadb-server mariadb-client
   tango-icon-theme
   fonts-liberation fonts-dejavu-core
-  poppler-utils openssl
+  poppler-utils openssl unzip
 )
 
 missing=()
