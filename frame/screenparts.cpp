@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include "frame/figuras.h"
+#include "widgets/dbgrid.h"
 #include "widgets/dblookupcombobox.h"
 
 QToolButton* BotaoTexto(QWidget* parent, const QString& name, const QString& caption, int minWidth)
@@ -27,6 +28,12 @@ QToolButton* BotaoFigura(QWidget* parent, const QString& name, const QString& ca
 
 QMenu* MenuDaGrade(QAbstractItemView* grid, const QString& name)
 {
+    // a data grid has its menu already (with the export entry): the screen's entries go into it
+    if (auto* grade = qobject_cast<DBGrid*>(grid)) {
+        QMenu* menu = grade->Menu();
+        menu->setObjectName(name);
+        return menu;
+    }
     auto* menu = new QMenu(grid);
     menu->setObjectName(name);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);

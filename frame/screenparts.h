@@ -24,6 +24,7 @@ QLabel* Rotulo(const QString& text, QWidget* parent);
 // A bar of white bold text on navy that heads a part of a screen ("PRODUTOS DO KIT").
 QLabel* Faixa(const QString& text, QWidget* parent, const QString& name = {});
 // A grid's pop-up menu, named, shown where the grid is right-clicked; and a named entry of it.
+// A DBGrid's menu ends with the grid's own "Exportar para planilha…".
 QMenu* MenuDaGrade(QAbstractItemView* grid, const QString& name);
 QAction* ItemDeMenu(QMenu* menu, const QString& name, const QString& caption);
 // A look-up list that shows `shown` of the list's rows and stands for their `key`; bound to a

@@ -9,6 +9,7 @@
 #include "routes/partesrota.h"
 #include "routes/somas.h"
 #include "routes/tfrmprodrota.h"
+#include "widgets/dbgrid.h"
 #include "widgets/errorboundary.h"
 
 TfrmDetRota* frmDetRota = nullptr;
@@ -38,6 +39,7 @@ TfrmDetRota::TfrmDetRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
 {
     setObjectName(QStringLiteral("frmDetRota"));
     setWindowTitle(QStringLiteral("DETALHES DA ROTA"));
+    DBGrid::SetScreenExportHint(this, [idRota] { return QStringLiteral("ROTA %1").arg(idRota); });  // names exported lists
     resize(980, 600);
 
     qryRota = Consulta(this, QStringLiteral("qryRota"));

@@ -11,6 +11,7 @@
 #include "routes/estoquerota.h"
 #include "routes/partesrota.h"
 #include "routes/somas.h"
+#include "widgets/dbgrid.h"
 #include "widgets/errorboundary.h"
 #include "widgets/numberkeys.h"
 #include "widgets/seams.h"
@@ -27,6 +28,7 @@ TfrmEstoque::TfrmEstoque(QWidget* owner, qint64 numrota, qint64 CodVendedor, con
 {
     setObjectName(QStringLiteral("frmEstoque"));
     setWindowTitle(QStringLiteral("Estoque Rota"));
+    DBGrid::SetScreenExportHint(this, [numrota] { return QStringLiteral("ROTA %1").arg(numrota); });  // names exported lists
     resize(800, 560);
 
     qryProd = new Query(this);

@@ -7,6 +7,7 @@
 #include "routes/cargakits.h"
 #include "routes/partesrota.h"
 #include "routes/somas.h"
+#include "widgets/dbgrid.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
 
@@ -23,6 +24,7 @@ TfrmKitRota::TfrmKitRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
 {
     setObjectName(QStringLiteral("frmKitRota"));
     setWindowTitle(QStringLiteral("KITS POR ROTA"));
+    DBGrid::SetScreenExportHint(this, [idRota] { return QStringLiteral("ROTA %1").arg(idRota); });  // names exported lists
     resize(860, 600);
 
     auto consulta = [this](const QString& name) {

@@ -6,12 +6,12 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libmariadb-dev libgl-dev
-  qt6-charts-dev libqt6opengl6-dev
+  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client
   tango-icon-theme
   fonts-liberation fonts-dejavu-core
-  poppler-utils openssl
+  poppler-utils openssl unzip
   dpkg-dev file lintian desktop-file-utils
 )
 

@@ -1,7 +1,28 @@
 #include "widgets/dbgrid.h"
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include "widgets/errorboundary.h"
+#include "widgets/exportaplanilha.h"
+
+namespace {
+
+// A screen's export hint, kept as a child of the screen.
+class DicaDaTela : public QObject {
+public:
+    DicaDaTela(QObject* tela, std::function<QString()> dica) : QObject(tela), dica_(std::move(dica))
+    {
+        setObjectName(QStringLiteral("DicaDePlanilha"));
+    }
+    QString Texto() const { return dica_ ? dica_() : QString(); }
+
+private:
+    std::function<QString()> dica_;
+};
+
+} // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(this))
 {
@@ -32,6 +53,73 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(thi
             [this](const QModelIndex& current, const QModelIndex&) { moveSet(current); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { emit TitleClick(column, ColumnField(column)); });
+
+    exportar_ = new QAction(QStringLiteral("Exportar para planilha…"), this);
+    exportar_->setObjectName(QStringLiteral("ExportarParaPlanilha1"));
+    // shown in the menu; the key itself is taken in keyPressEvent, after the screen saw it
+    exportar_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportar_->setShortcutContext(Qt::WidgetShortcut);
+    connect(exportar_, &QAction::triggered, this, [this] { ui::Guard(window(), [this] { ExportaParaPlanilha(this); }); });
+}
+
+QMenu* DBGrid::Menu()
+{
+    if (!menu_) {
+        menu_ = new QMenu(this);
+        menu_->setObjectName(QStringLiteral("MenuDaGrade"));
+    }
+    return menu_;
+}
+
+void DBGrid::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = Menu();
+    menu->removeAction(exportar_);
+    if (separador_) menu->removeAction(separador_);
+    if (!menu->actions().isEmpty()) {
+        if (!separador_) {
+            separador_ = new QAction(this);
+            separador_->setSeparator(true);
+        }
+        menu->addAction(separador_);
+    }
+    menu->addAction(exportar_);
+    // the screen's menu goes back to its own entries once closed (after the chosen entry ran)
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] {
+        QTimer::singleShot(0, this, [this, menu] {
+            if (menu->isVisible()) return;
+            menu->removeAction(exportar_);
+            if (separador_) menu->removeAction(separador_);
+        });
+    }, Qt::SingleShotConnection);
+    menu->popup(e->globalPos());
+    e->accept();
+}
+
+QVector<ColunaPlanilha> DBGrid::VisibleColumns() const
+{
+    QVector<ColunaPlanilha> colunas;
+    const QHeaderView* h = horizontalHeader();
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int c = h->logicalIndex(visual);
+        if (c < 0 || h->isSectionHidden(c) || c >= model_->ColumnCount()) continue;
+        colunas << ColunaPlanilha{ColumnField(c), ColumnTitle(c)};
+    }
+    return colunas;
+}
+
+void DBGrid::SetScreenExportHint(QWidget* screen, std::function<QString()> hint)
+{
+    delete screen->findChild<QObject*>(QStringLiteral("DicaDePlanilha"), Qt::FindDirectChildrenOnly);
+    new DicaDaTela(screen, std::move(hint));
+}
+
+QString DBGrid::ExportHint() const
+{
+    if (exportHint_) return exportHint_();
+    const auto* dica = dynamic_cast<const DicaDaTela*>(
+        window()->findChild<QObject*>(QStringLiteral("DicaDePlanilha"), Qt::FindDirectChildrenOnly));
+    return dica ? dica->Texto() : QString();
 }
 
 void DBGrid::AddColumn(const QString& field, const QString& title, int width)
@@ -156,6 +244,10 @@ void DBGrid::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         emit EnterPressed();
         e->ignore();
+        return;
+    }
+    if (e->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
+        exportar_->trigger();
         return;
     }
     QTableView::keyPressEvent(e);

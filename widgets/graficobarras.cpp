@@ -183,8 +183,9 @@ void GraficoDeBarras::resizeEvent(QResizeEvent* e)
 
 bool GraficoDeBarras::SalvarImagem()
 {
-    QString arquivo = ui::SaveFileName(this, QStringLiteral("Salvar imagem"), nomeDaImagem_ + QStringLiteral(".png"),
-                                       QStringLiteral("Imagem PNG (*.png)"));
+    QString arquivo = ui::SaveFileName({QStringLiteral("Salvar imagem"), nomeDaImagem_ + QStringLiteral(".png"),
+                                        {QStringLiteral("Imagem PNG (*.png)")}, this})
+                          .path;
     if (arquivo.isEmpty()) return false;
     if (!arquivo.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".png");
     if (grab().save(arquivo, "PNG")) return true;

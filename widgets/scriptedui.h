@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <deque>
+#include <utility>
 #include <functional>
 #include <vector>
 #include "widgets/seams.h"
@@ -103,6 +104,43 @@ private:
     std::vector<QString> opened_;
 };
 
+// Answers the save-file dialogs from a queue (a path and the type chosen) and records what each
+// proposed. With the queue empty the user gives up (an empty path).
+class ScriptedSaveFile {
+public:
+    ScriptedSaveFile()
+        : previous_(SetSaveFileHandler([this](const SaveFileRequest& r) { return answer(r); })) {}
+    ~ScriptedSaveFile() { SetSaveFileHandler(std::move(previous_)); }
+    ScriptedSaveFile(const ScriptedSaveFile&) = delete;
+    ScriptedSaveFile& operator=(const ScriptedSaveFile&) = delete;
+
+    // The next dialog answers this path, with the type at `filter` (an index into the request's
+    // filters; -1 keeps the one proposed).
+    ScriptedSaveFile& Answer(const QString& path, int filter = -1)
+    {
+        answers_.push_back({path, filter});
+        return *this;
+    }
+
+    const std::vector<SaveFileRequest>& Asked() const { return asked_; }
+    int Count() const { return int(asked_.size()); }
+    const SaveFileRequest& Last() const { return asked_.back(); }
+
+private:
+    SaveFileAnswer answer(const SaveFileRequest& r)
+    {
+        asked_.push_back(r);
+        if (answers_.empty()) return {};
+        const auto [path, filter] = answers_.front();
+        answers_.pop_front();
+        return {path, r.filters.value(filter < 0 ? 0 : filter)};
+    }
+
+    SaveFileHandler previous_;
+    std::deque<std::pair<QString, int>> answers_;
+    std::vector<SaveFileRequest> asked_;
+};
+
 // Counts beeps instead of making them.
 class BeepCounter {
 public:
@@ -116,35 +154,6 @@ public:
 private:
     BeepHandler previous_;
     int count_ = 0;
-};
-
-// Answers the save dialogs from a queue of paths (an empty path is a cancel; with the queue empty
-// every dialog is cancelled) and records what each one proposed.
-class ScriptedSaveFile {
-public:
-    struct Request {
-        QString caption, proposedName, filter;
-    };
-    ScriptedSaveFile()
-        : previous_(SetSaveFileHandler([this](QWidget*, const QString& caption, const QString& proposed,
-                                              const QString& filter) {
-              asked_.push_back({caption, proposed, filter});
-              if (paths_.empty()) return QString();
-              QString p = paths_.front();
-              paths_.pop_front();
-              return p;
-          })) {}
-    ~ScriptedSaveFile() { SetSaveFileHandler(std::move(previous_)); }
-    ScriptedSaveFile(const ScriptedSaveFile&) = delete;
-    ScriptedSaveFile& operator=(const ScriptedSaveFile&) = delete;
-
-    ScriptedSaveFile& Answer(const QString& path) { paths_.push_back(path); return *this; }
-    const std::vector<Request>& Asked() const { return asked_; }
-
-private:
-    SaveFileHandler previous_;
-    std::deque<QString> paths_;
-    std::vector<Request> asked_;
 };
 
 } // namespace ui

@@ -119,16 +119,20 @@ int ShowModal(QDialog* dialog)
     return modalRunner() ? modalRunner()(dialog) : dialog->exec();
 }
 
+SaveFileAnswer SaveFileName(const SaveFileRequest& r)
+{
+    if (saveFileHandler()) return saveFileHandler()(r);
+    SaveFileAnswer a;
+    a.filter = r.filters.value(0);
+    a.path = QFileDialog::getSaveFileName(r.parent ? r.parent : QApplication::activeWindow(), r.title, r.proposedPath,
+                                          r.filters.join(QStringLiteral(";;")), &a.filter);
+    return a;
+}
+
 void Beep()
 {
     if (beepHandler()) beepHandler()();
     else QApplication::beep();
-}
-
-QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposedName, const QString& filter)
-{
-    if (saveFileHandler()) return saveFileHandler()(parent, caption, proposedName, filter);
-    return QFileDialog::getSaveFileName(parent, caption, proposedName, filter);
 }
 
 MsgHandler SetMsgHandler(MsgHandler handler) { return std::exchange(msgHandler(), std::move(handler)); }

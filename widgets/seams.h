@@ -1,12 +1,13 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
 class QWidget;
 
-// The program's three ways of talking to the user outside a screen's own controls: the message
-// box, the modal screen and the beep. Each goes through one function so that tests can replace it
+// The program's ways of talking to the user outside a screen's own controls: the message box,
+// the modal screen, the save-file dialog and the beep. Each goes through one function so that tests can replace it
 // (see scriptedui.h) and the screens never call QMessageBox, exec() or beep() themselves.
 namespace ui {
 
@@ -33,18 +34,27 @@ MsgAnswer MsgBox(const MsgRequest& request);
 // Runs a screen modally and returns its result (QDialog::Accepted / Rejected, or what done() got).
 int ShowModal(QDialog* dialog);
 
-void Beep();
+// The save-file dialog: where to write a file and in which of the offered types.
+struct SaveFileRequest {
+    QString title;
+    QString proposedPath;     // folder and file name proposed
+    QStringList filters;      // "Planilha CSV (*.csv)"...; the first is chosen at first
+    QWidget* parent = nullptr;
+};
+struct SaveFileAnswer {
+    QString path;             // empty: the user gave up
+    QString filter;           // the type chosen, one of the request's filters
+};
+SaveFileAnswer SaveFileName(const SaveFileRequest& request);
 
-// Asks where to save a file (the system's save dialog): the chosen path, or empty when cancelled.
-QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposedName, const QString& filter);
+void Beep();
 
 // Replacements, for tests. Each setter returns the one it replaces; an empty function restores
 // the real behaviour.
 using MsgHandler = std::function<MsgAnswer(const MsgRequest&)>;
 using ModalRunner = std::function<int(QDialog*)>;
 using BeepHandler = std::function<void()>;
-using SaveFileHandler = std::function<QString(QWidget* parent, const QString& caption, const QString& proposedName,
-                                              const QString& filter)>;
+using SaveFileHandler = std::function<SaveFileAnswer(const SaveFileRequest&)>;
 MsgHandler SetMsgHandler(MsgHandler handler);
 ModalRunner SetModalRunner(ModalRunner runner);
 BeepHandler SetBeepHandler(BeepHandler handler);

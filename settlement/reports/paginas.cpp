@@ -38,18 +38,29 @@ const Modelo& ModeloDe(Relatorio qual)
 
 } // namespace
 
+QString VendedorDaRota(const Acerto& acerto)
+{
+    return acerto.TemRota() ? acerto.qryLista.FieldByName(QStringLiteral("vendedor")).AsString() : QString();
+}
+
+void CabecalhoComum(TextReport& s, int pagina, const QString& titulo, const QString& vendedor,
+                    const DadosImpressao& dados)
+{
+    const int borda = s.Settings().columns, meio = borda / 2;
+    s.ImpC(1, meio, titulo, Fonte::B12);
+    if (!vendedor.isEmpty()) s.ImpC(2, meio, vendedor, Fonte::C15);
+    CantoDoCabecalho(s, borda, pagina, dados);
+}
+
 TextReport Componente(Relatorio qual, const Acerto& acerto, const DadosImpressao& dados)
 {
     const Modelo& m = ModeloDe(qual);
     TextReport r({.title = QString::fromUtf8(m.titulo), .columns = m.colunas, .cpi = m.cpi, .accents = m.acentos,
                   .firstBodyLine = m.primeiraLinha});
-    const QString vendedor = acerto.TemRota() ? acerto.qryLista.FieldByName(QStringLiteral("vendedor")).AsString()
-                                              : QString();
+    const QString vendedor = m.vendedor ? VendedorDaRota(acerto) : QString();
     r.OnNewPage = [&m, vendedor, dados](TextReport& s, int pagina) {
-        const int borda = m.colunas, meio = m.colunas / 2;
-        s.ImpC(1, meio, QString::fromUtf8(m.cabecalho), Fonte::B12);
-        if (m.vendedor) s.ImpC(2, meio, vendedor, Fonte::C15);
-        CantoDoCabecalho(s, borda, pagina, dados);
+        const int borda = m.colunas;
+        CabecalhoComum(s, pagina, QString::fromUtf8(m.cabecalho), vendedor, dados);
         switch (m.linha4) {
         case Linha4::Regua:
             s.LinhaH(4, 0, borda);

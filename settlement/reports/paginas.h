@@ -15,6 +15,15 @@ inline const QString kMoeda = QStringLiteral("##,##0.00");
 // ("DEPÓSITO DE CLIENTES" from column 10 reaches past column 23).
 inline constexpr int kColunaDetalhe = 25;
 
+// The route as the headers print it on line 2: the selected route's `vendedor` as it is now
+// (route name and seller), empty without a route.
+QString VendedorDaRota(const Acerto& acerto);
+// Lines 1 to 3 of every header: the title centred on line 1 in B12, the route (when not empty)
+// centred on line 2 in C15, and at the report's right edge in C20 the page number of the total,
+// when and by whom it was printed.
+void CabecalhoComum(TextReport& s, int pagina, const QString& titulo, const QString& vendedor,
+                    const DadosImpressao& dados);
+
 // The report's component, its page header wired: title, the route's `vendedor` as it is now,
 // page number, date and user at the right edge, and the rules under them.
 TextReport Componente(Relatorio qual, const Acerto& acerto, const DadosImpressao& dados);

@@ -1,7 +1,9 @@
 // VENDA A VISTA: the payments of cash sales collected on the route, with their commission.
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
+#include "settlement/ui/imprimegrade.h"
 #include "settlement/ui/partes.h"
+#include "widgets/errorboundary.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 
 void TfrmPrestacaoDeContas::MontaAvista()
@@ -10,7 +12,7 @@ void TfrmPrestacaoDeContas::MontaAvista()
     aba->setObjectName(QStringLiteral("tsAvista"));
     PageControl1->addTab(aba, QStringLiteral("VENDA A VISTA"));
 
-    // the strip's buttons have no action
+    // "Nova Venda" has no action
     QHBoxLayout* topo;
     QFrame* tiraTopo = Tira(topo);
     btnNovaVendaAvista = BotaoFigura(tiraTopo, QStringLiteral("btnNovaVendaAvista"), QStringLiteral("Nova Venda"),
@@ -55,4 +57,8 @@ void TfrmPrestacaoDeContas::MontaAvista()
     l->addWidget(tiraTopo);
     l->addWidget(DBGrid17, 1);
     l->addWidget(tiraRodape);
+
+    ui::OnClick(btnImprimirAvista, this, [this] {
+        ImprimeGrade(*this, DBGrid17, QStringLiteral("VENDA A VISTA"), {QStringLiteral("prestouconta")});
+    });
 }

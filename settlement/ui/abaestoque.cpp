@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
+#include "settlement/ui/imprimegrade.h"
 #include "settlement/ui/partes.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 #include "widgets/errorboundary.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-// A sub-tab: its heading over its grid, and an "Imprimir" button without action at the bottom.
+// A sub-tab: its heading over its grid, and an "Imprimir" button at the bottom.
 QWidget* SubAba(const QString& faixa, DBGrid* grade, QToolButton*& imprimir, const QString& nomeImprimir)
 {
     auto* aba = new QWidget;
@@ -121,6 +122,12 @@ void TfrmPrestacaoDeContas::MontaEstoque()
     lc->addLayout(grades, 1);
     PageControl2->addTab(porCliente, QStringLiteral("DEVOLUÇÕES X CLIENTES"));
 
+    // each prints its list under the heading it shows
+    ui::OnClick(btnImprimirEstoque, this,
+                [this] { ImprimeGrade(*this, DBGrid2, QStringLiteral("ESTOQUE INICIAL"), {QStringLiteral("total")}); });
+    ui::OnClick(btnImprimirHistorico, this, [this] { ImprimeGrade(*this, DBGrid3, QStringLiteral("ESTOQUE FINAL")); });
+    ui::OnClick(btnImprimirDevolucoes, this, [this] { ImprimeGrade(*this, DBGrid10, QStringLiteral("DEVOLUÇÕES")); });
+    ui::OnClick(btnImprimirVendas, this, [this] { ImprimeGrade(*this, DBGrid11, QStringLiteral("VENDAS")); });
     ui::OnClick(btnAtualizar, this, [this] { btnAtualizarClick(); });
     ui::ConnectGuarded(dscCliDev, &DataSource::DataChange, this, [this](Field* campo) {
         if (!campo) dscCliDevDataChange();

@@ -1,7 +1,9 @@
 // REPASSES: collections handed on as transfers.
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
+#include "settlement/ui/imprimegrade.h"
 #include "settlement/ui/partes.h"
+#include "widgets/errorboundary.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 
 void TfrmPrestacaoDeContas::MontaRepasses()
@@ -14,7 +16,7 @@ void TfrmPrestacaoDeContas::MontaRepasses()
     QFrame* tiraTopo = Tira(topo);
     Label33 = Valor(QStringLiteral("Label33"));
     btnImprimirRepasses = BotaoFigura(tiraTopo, QStringLiteral("btnImprimirRepasses"), QStringLiteral("Imprimir"),
-                                      QStringLiteral("imprimir"), 96);  // no action
+                                      QStringLiteral("imprimir"), 96);
     topo->addWidget(Rotulo(QStringLiteral("TOTAL"), tiraTopo));
     topo->addWidget(Label33);
     topo->addStretch();
@@ -30,4 +32,8 @@ void TfrmPrestacaoDeContas::MontaRepasses()
     l->setSpacing(2);
     l->addWidget(tiraTopo);
     l->addWidget(DBGrid7, 1);
+
+    ui::OnClick(btnImprimirRepasses, this, [this] {
+        ImprimeGrade(*this, DBGrid7, QStringLiteral("REPASSES"), {QStringLiteral("prestouconta")});
+    });
 }

@@ -56,16 +56,6 @@ QAction* Entrada(QMenu* menu, const QString& name, const QString& text)
     return a;
 }
 
-QMenu* MenuDaGrade(DBGrid* grid, const QString& name)
-{
-    auto* menu = new QMenu(grid);
-    menu->setObjectName(name);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
-                     [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
-    return menu;
-}
-
 QProgressBar* Barra(const QString& name)
 {
     auto* b = new QProgressBar;

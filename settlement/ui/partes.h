@@ -22,8 +22,6 @@ DBGrid* Grade(const QString& name, DataSource* source, std::initializer_list<Gri
 void LarguraDasColunas(DBGrid* grade);
 // A named entry of a context menu.
 QAction* Entrada(QMenu* menu, const QString& name, const QString& text);
-// A grid's context menu: opens where the grid is right-clicked.
-QMenu* MenuDaGrade(DBGrid* grid, const QString& name);
 // A navy progress bar, hidden until a run shows it.
 QProgressBar* Barra(const QString& name);
 

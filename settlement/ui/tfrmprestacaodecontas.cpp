@@ -9,6 +9,7 @@
 #include "frame/auditoria.h"
 #include "frame/screenparts.h"
 #include "settlement/ui/abafechamento.h"
+#include "settlement/reports/paginas.h"
 #include "settlement/ui/partes.h"
 #include "widgets/errorboundary.h"
 
@@ -84,6 +85,12 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* owner, AberturasPrestacao 
                 [this, grade](int, const QString& campo) { ui::Guard(this, [&] { OrdenaPorTitulo(grade, campo); }); });
 
     acerto.Auditoria = Audita;  // the office's changes name the user logged in
+    // the lists exported to a spreadsheet are named after the route too
+    DBGrid::SetScreenExportHint(this, [this] {
+        return acerto.TemRota() ? QStringLiteral("ROTA %1 - %2").arg(acerto.RotaCod()).arg(relatorios::VendedorDaRota(acerto))
+                                : QString();
+    });
+
     ui::Guard(this, [this] { FormCreate(); });
 }
 

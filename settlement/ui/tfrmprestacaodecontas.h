@@ -66,7 +66,7 @@ public:
     QMenu* PopupMenu2;
     QAction *Editar1, *Imprimir1, *ResolverDuplicidade1, *ResolverDuplicidadetodasasfichas1;
 
-    // VENDA A VISTA (its buttons have no action)
+    // VENDA A VISTA ("Nova Venda" has no action)
     QToolButton *btnNovaVendaAvista, *btnImprimirAvista;
     QProgressBar* GaugeAvista;
     DBGrid* DBGrid17;
@@ -87,14 +87,14 @@ public:
 
     // REPASSES
     QLabel* Label33;
-    QToolButton* btnImprimirRepasses;      // no action
+    QToolButton* btnImprimirRepasses;
     DBGrid* DBGrid7;
     DataSource* dsRepasses;
 
     // ESTOQUE
     QTabWidget* PageControl2;
     DBGrid *DBGrid2, *DBGrid3, *DBGrid10, *DBGrid11, *DBGrid19, *DBGrid20;
-    QToolButton *btnImprimirEstoque, *btnImprimirHistorico, *btnImprimirDevolucoes, *btnImprimirVendas;  // no action
+    QToolButton *btnImprimirEstoque, *btnImprimirHistorico, *btnImprimirDevolucoes, *btnImprimirVendas;
     QToolButton* btnAtualizar;
     QMenu* PopupMenu3;
     QAction* EXCLUIRDEVOLUO1;

@@ -189,7 +189,7 @@ TEST_F(Graficos, SaveImageWritesAPngWhereTheUserChose)
     EXPECT_EQ(salvar->text(), QStringLiteral("Salvar imagem…"));
     salvar->trigger();
     ASSERT_EQ(arquivos.Asked().size(), 1u);
-    EXPECT_EQ(arquivos.Asked()[0].proposedName, QStringLiteral("vendas por produto - rota 4.png"));
+    EXPECT_EQ(arquivos.Asked()[0].proposedPath, QStringLiteral("vendas por produto - rota 4.png"));
     const QImage imagem(dir.filePath(QStringLiteral("produtos.png")));
     ASSERT_FALSE(imagem.isNull());
     EXPECT_EQ(imagem.size(), g->size() * g->devicePixelRatio());

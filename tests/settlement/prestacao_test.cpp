@@ -270,10 +270,14 @@ TEST_F(Prestacao, ReportButtonsHandTheScreenToThePrinting)
     EXPECT_EQ(t->Label32->text(), QStringLiteral("1.050,50"));
     EXPECT_EQ(t->Label29->text(), QStringLiteral("1.050,50"));
     EXPECT_EQ(Coluna(t->DBGrid16, "VALOR").at(2), QStringLiteral("40,50"));
-    // buttons the settlement leaves without action
-    for (QToolButton* b : {t->btnImprimirAvista, t->btnImprimirRepasses, t->btnImprimirEstoque, t->btnImprimirHistorico,
-                           t->btnImprimirDevolucoes, t->btnImprimirVendas})
-        b->click();
+    // the lists' buttons print the list in the preview themselves (prestacao_listas_test.cpp)
+    {
+        ui::ScriptedModal previas;
+        for (QToolButton* b : {t->btnImprimirAvista, t->btnImprimirRepasses, t->btnImprimirEstoque,
+                               t->btnImprimirHistorico, t->btnImprimirDevolucoes, t->btnImprimirVendas})
+            b->click();
+        EXPECT_EQ(previas.Count(), 6);
+    }
     EXPECT_EQ(relatorios, (std::vector<Relatorio>{Relatorio::RelacaoDeFichas, Relatorio::Ficha, Relatorio::Despesas,
                                                   Relatorio::PrestacaoDeContas, Relatorio::Cobrancas}));
 
