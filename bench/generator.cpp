@@ -128,7 +128,8 @@ void GenerateData(Connection& c, int scale, bool connectionLog)
                 double valor = 0;
                 int primeiraLinha = 0, qntPrimeira = 0;
                 for (int l = 0; l < nLinhas; ++l) {
-                    const int p = (id * 7 + l * 13) % products, qnt = 1 + (id + l) % 3;
+                    // a seller sells what the route carries: one of its stock products
+                    const int p = (rota * 3 + (id * 7 + l * 13) % kItensRota) % products, qnt = 1 + (id + l) % 3;
                     const double preco = 10 + p % 90;
                     valor += preco * qnt;
                     if (l == 0) primeiraLinha = linhaId + 1, qntPrimeira = qnt;
