@@ -288,8 +288,9 @@ void AbaFechamento::Preenche(const Fechamento& f)
 void AbaFechamento::Trava(bool fechada)
 {
     const bool rota = tela_.acerto.TemRota();
-    for (CalcEdit* e : edtConferido) e->setReadOnly(fechada || !rota);
-    edtObservacao->setReadOnly(fechada || !rota);
+    // a stored closing is shown for reading: off, so it looks like every record shown for reading
+    for (CalcEdit* e : edtConferido) e->setEnabled(!fechada && rota);
+    edtObservacao->setEnabled(!fechada && rota);
     chkComissaoRetida->setEnabled(!fechada && rota);
     btnFecharRota->setEnabled(!fechada && rota);
     // only SUPER reopens; the handler checks again

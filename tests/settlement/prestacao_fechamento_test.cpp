@@ -190,8 +190,8 @@ TEST_F(PrestacaoFechamento, TheCountIsSetAgainstTheExpectedAmountsAndClosingStor
 
     // the closed route, read-only
     EXPECT_TRUE(a.lblSituacao->text().startsWith(QStringLiteral("ROTA FECHADA POR BETO EM ")));
-    EXPECT_TRUE(a.edtConferido[0]->isReadOnly());
-    EXPECT_TRUE(a.edtObservacao->isReadOnly());
+    EXPECT_FALSE(a.edtConferido[0]->isEnabled());
+    EXPECT_FALSE(a.edtObservacao->isEnabled());
     EXPECT_FALSE(a.chkComissaoRetida->isEnabled());
     EXPECT_EQ(Enabled(a.btnFecharRota, a.btnReabrir, a.btnImprimirFechamento),
               QStringLiteral("btnReabrir btnImprimirFechamento"));
@@ -216,7 +216,7 @@ TEST_F(PrestacaoFechamento, TheStoredClosingIsShownAgainAndOnlySuperReopensItKee
     EXPECT_EQ(a.edtConferido[0]->text(), QStringLiteral("700,00"));
     EXPECT_EQ(a.lblDiferenca[0]->text(), QStringLiteral("-40,78"));
     EXPECT_TRUE(a.chkComissaoRetida->isChecked());
-    EXPECT_TRUE(a.edtConferido[0]->isReadOnly());
+    EXPECT_FALSE(a.edtConferido[0]->isEnabled());
     EXPECT_TRUE(a.lblAviso->isVisibleTo(&a));
     EXPECT_TRUE(a.lblAviso->text().contains(QStringLiteral("1.170,57")));
 
@@ -252,7 +252,7 @@ TEST_F(PrestacaoFechamento, TheStoredClosingIsShownAgainAndOnlySuperReopensItKee
     }
     EXPECT_EQ(a.lblSituacao->text(), QStringLiteral("ROTA ABERTA"));
     EXPECT_FALSE(a.lblAviso->isVisibleTo(&a));
-    EXPECT_FALSE(a.edtConferido[0]->isReadOnly());
+    EXPECT_TRUE(a.edtConferido[0]->isEnabled());
     // counting again starts from the earlier count, against today's figures
     EXPECT_EQ(a.edtConferido[0]->text(), QStringLiteral("700,00"));
     EXPECT_EQ(a.lblEsperado[0]->text(), QStringLiteral("730,78"));
