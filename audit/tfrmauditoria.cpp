@@ -108,12 +108,7 @@ void TfrmAuditoria::MontaTela()
     lblRegistros->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     lblRegistros->setStyleSheet(QStringLiteral("color: navy"));
 
-    auto* periodo = new QWidget(p);
-    auto* pl = new QHBoxLayout(periodo);
-    pl->setContentsMargins(0, 0, 0, 0);
-    pl->addWidget(dt1);
-    pl->addWidget(new QLabel(QStringLiteral("a"), periodo));
-    pl->addWidget(dt2);
+    QWidget* periodo = Periodo(p, dt1, dt2);
     auto* filtros = new QHBoxLayout;
     filtros->addWidget(Rotulado(QStringLiteral("PERÍODO"), periodo));
     filtros->addWidget(Rotulado(QStringLiteral("USUÁRIO"), dblUsuario), 1);

@@ -1,5 +1,6 @@
 #include "frame/screenparts.h"
 #include <QAbstractItemView>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 #include "frame/figuras.h"
@@ -71,6 +72,17 @@ QLabel* Rotulo(const QString& text, QWidget* parent)
     f.setBold(true);
     l->setFont(f);
     return l;
+}
+
+QWidget* Periodo(QWidget* parent, QWidget* inicio, QWidget* fim)
+{
+    auto* periodo = new QWidget(parent);
+    auto* l = new QHBoxLayout(periodo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(inicio);
+    l->addWidget(new QLabel(QStringLiteral("a"), periodo));
+    l->addWidget(fim);
+    return periodo;
 }
 
 QLabel* Faixa(const QString& text, QWidget* parent, const QString& name)

@@ -22,6 +22,9 @@ QWidget* Rotulado(QLabel* caption, QWidget* box);
 // A bold caption.
 QLabel* Rotulo(const QString& text, QWidget* parent);
 // A bar of white bold text on navy that heads a part of a screen ("PRODUTOS DO KIT").
+// Two boxes of a period side by side, "a" between them: one widget for a layout cell.
+QWidget* Periodo(QWidget* parent, QWidget* inicio, QWidget* fim);
+
 QLabel* Faixa(const QString& text, QWidget* parent, const QString& name = {});
 // A grid's pop-up menu, named, shown where the grid is right-clicked; and a named entry of it.
 // A DBGrid's menu ends with the grid's own "Exportar para planilha…".

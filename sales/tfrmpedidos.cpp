@@ -61,12 +61,7 @@ TfrmPedidos::TfrmPedidos(QWidget* owner) : TfrmModelo(owner)
     Label4->setStyleSheet(QStringLiteral("color: navy"));
     Label4->setMinimumWidth(40);
 
-    auto* periodo = new QWidget(p);
-    auto* pl = new QHBoxLayout(periodo);
-    pl->setContentsMargins(0, 0, 0, 0);
-    pl->addWidget(dt1);
-    pl->addWidget(new QLabel(QStringLiteral("a"), periodo));
-    pl->addWidget(dt2);
+    QWidget* periodo = Periodo(p, dt1, dt2);
     auto* filtros = new QHBoxLayout;
     filtros->addWidget(Rotulado(QStringLiteral("PESQUISA"), Edit1), 2);
     filtros->addWidget(Rotulado(QStringLiteral("PERIODO"), periodo));

@@ -15,12 +15,7 @@ void ColunasDoDia(DBGrid* grade)
     grade->AddColumn(QStringLiteral("idPedido"), QStringLiteral("PEDIDO"));
     grade->AddColumn(QStringLiteral("dataCadastro"), QStringLiteral("DATA"), 115);
     grade->AddColumn(QStringLiteral("prestouconta"), QStringLiteral("VALOR"));
-    grade->AddColumn(QStringLiteral("nome"), QStringLiteral("CLIENTE"), 167);
-    grade->AddColumn(QStringLiteral("cidade"), QStringLiteral("CIDADE"), 197);
-    grade->AddColumn(QStringLiteral("endereco"), QStringLiteral("ENDEREÇO"), 164);
-    grade->AddColumn(QStringLiteral("bairro"), QStringLiteral("BAIRRO"), 126);
-    grade->AddColumn(QStringLiteral("contato1"), QStringLiteral("CONTATO 1"), 98);
-    grade->AddColumn(QStringLiteral("contato2"), QStringLiteral("CONTATO 2"), 90);
+    ColunasDoCliente(grade);
 }
 
 } // namespace

@@ -71,6 +71,16 @@ QString Dinheiro(Money value) { return FormatMoney(QStringLiteral("##,##0.00"), 
 
 QString Contagem(int count) { return FormatFloat(QStringLiteral("00"), count); }
 
+void ColunasDoCliente(DBGrid* grade)
+{
+    grade->AddColumn(QStringLiteral("nome"), QStringLiteral("CLIENTE"), 167);
+    grade->AddColumn(QStringLiteral("cidade"), QStringLiteral("CIDADE"), 197);
+    grade->AddColumn(QStringLiteral("endereco"), QStringLiteral("ENDEREÇO"), 164);
+    grade->AddColumn(QStringLiteral("bairro"), QStringLiteral("BAIRRO"), 126);
+    grade->AddColumn(QStringLiteral("contato1"), QStringLiteral("CONTATO 1"), 98);
+    grade->AddColumn(QStringLiteral("contato2"), QStringLiteral("CONTATO 2"), 90);
+}
+
 void ColunasDaCobranca(DBGrid* grade, int larguraFicha)
 {
     grade->AddColumn(QStringLiteral("ficha"), QStringLiteral("FICHA"), larguraFicha);
@@ -78,10 +88,5 @@ void ColunasDaCobranca(DBGrid* grade, int larguraFicha)
     grade->AddColumn(QStringLiteral("FORMA"), QStringLiteral("FORMA"), 99);
     grade->AddColumn(QStringLiteral("idPedido"), QStringLiteral("PEDIDO"));
     grade->AddColumn(QStringLiteral("dataCadastro"), QStringLiteral("DATA"), 115);
-    grade->AddColumn(QStringLiteral("nome"), QStringLiteral("CLIENTE"), 167);
-    grade->AddColumn(QStringLiteral("cidade"), QStringLiteral("CIDADE"), 197);
-    grade->AddColumn(QStringLiteral("endereco"), QStringLiteral("ENDEREÇO"), 164);
-    grade->AddColumn(QStringLiteral("bairro"), QStringLiteral("BAIRRO"), 126);
-    grade->AddColumn(QStringLiteral("contato1"), QStringLiteral("CONTATO 1"), 98);
-    grade->AddColumn(QStringLiteral("contato2"), QStringLiteral("CONTATO 2"), 90);
+    ColunasDoCliente(grade);
 }

@@ -30,4 +30,6 @@ QString Dinheiro(Money value);
 QString Contagem(int count);
 
 // The columns of the collections and transfers grids; only the card column's width differs.
+// The customer's columns that close every collection list: name, city, address, district, phones.
+void ColunasDoCliente(DBGrid* grade);
 void ColunasDaCobranca(DBGrid* grade, int larguraFicha);
