@@ -221,13 +221,7 @@ ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const Audito
     ins.ExecSQL();
     f.id = UltimoId(connection);
 
-    RegistroAuditoria registro;
-    registro.acao = acao::RotaFechada;
-    registro.tabela = QStringLiteral("fechamentos");
-    registro.idRegistro = f.id;
-    registro.idRota = f.idRota;
-    registro.novo = ResumoDoFechamento(f);
-    audita(connection, registro);
+    audita(connection, {acao::RotaFechada, QStringLiteral("fechamentos"), f.id, f.idRota, {}, ResumoDoFechamento(f)});
     transacao.Commit();
     // as stored: with the server's time
     const std::optional<Fechamento> gravado = FechamentoPorId(connection, f.id);
@@ -247,14 +241,8 @@ bool ReabreRota(Connection& connection, const Fechamento& f, qint64 idUsuario, c
     up.ExecSQL();
     if (up.RowsAffected() != 1) return false;  // reopened meanwhile: nothing to take back
 
-    RegistroAuditoria registro;
-    registro.acao = acao::RotaReaberta;
-    registro.tabela = QStringLiteral("fechamentos");
-    registro.idRegistro = f.id;
-    registro.idRota = f.idRota;
-    registro.anterior = ResumoDoFechamento(f);
-    registro.novo = QStringLiteral("REABERTO");
-    audita(connection, registro);
+    audita(connection, {acao::RotaReaberta, QStringLiteral("fechamentos"), f.id, f.idRota, ResumoDoFechamento(f),
+                        QStringLiteral("REABERTO")});
     transacao.Commit();
     return true;
 }
