@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include "data/datamodule.h"
 #include "data/query.h"
+#include "bench/rawclient.h"
 #include "frame/conexoes.h"
 
 namespace {
@@ -73,6 +74,28 @@ void BM_PercorrerLista(benchmark::State& state)
     }
 }
 
+// What one short statement costs beside the client library: a query made, parameter set, opened
+// and read, as the settlement does some twenty times a search.
+const QStringList kUmaLinha = {QStringLiteral("select id, nome, cidade, dataCadastro from clientes"),
+                               QStringLiteral("where id = :id")};
+
+void BM_UmaLinha(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Query q;
+        for (const QString& l : kUmaLinha) q.SQL.Add(l);
+        q.ParamByName(QStringLiteral("id")).SetAsInteger(7);
+        q.Open();
+        benchmark::DoNotOptimize(q.FieldByName(QStringLiteral("nome")).AsString());
+    }
+}
+void BM_UmaLinhaRaw(benchmark::State& state)
+{
+    RawClient raw(DataModule1->UniConnection1.settings());
+    const QStringList sql{kUmaLinha.join(QLatin1Char('\n')).replace(QStringLiteral(":id"), QStringLiteral("7"))};
+    for (auto _ : state) benchmark::DoNotOptimize(raw.Run(sql));
+}
+
 } // namespace
 
 BENCHMARK(BM_ListaClientes)->Unit(benchmark::kMillisecond);
@@ -80,6 +103,8 @@ BENCHMARK(BM_ListaClientesRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PesquisaPorNome)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PesquisaPorNomeRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Conexoes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UmaLinha)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UmaLinhaRaw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PercorrerLista)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

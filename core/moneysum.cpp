@@ -142,24 +142,23 @@ ExactDecimal ExactDecimal::fromInteger(int64_t coefficient, int exponent)
 ExactDecimal ExactDecimal::fromDouble(double value)
 {
     if (!std::isfinite(value) || value == 0) return {};
-    // shortest round-trip digits, as d.ddde±x
+    // shortest round-trip digits, as d.ddde±x (read in place: this runs for every amount read)
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    const std::string text(buf, res.ptr);
+    const char* const end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
     ExactDecimal d;
-    size_t pos = 0;
-    if (text[pos] == '-') { d.negative_ = true; ++pos; }
-    const size_t ePos = text.find('e');
-    std::string digits;
+    const char* p = buf;
+    if (*p == '-') { d.negative_ = true; ++p; }
+    uint64_t digits = 0;  // at most 17 significant digits
     int fraction = 0;
     bool afterPoint = false;
-    for (size_t i = pos; i < ePos; ++i) {
-        if (text[i] == '.') { afterPoint = true; continue; }
-        digits += text[i];
+    for (; p != end && *p != 'e'; ++p) {
+        if (*p == '.') { afterPoint = true; continue; }
+        digits = digits * 10 + uint64_t(*p - '0');
         if (afterPoint) ++fraction;
     }
-    const int exp10 = std::stoi(text.substr(ePos + 1));
-    d.limbs_ = fromUnsigned(std::stoull(digits));  // at most 17 digits
+    int exp10 = 0;
+    if (p != end) std::from_chars(p + 1 + (p[1] == '+'), end, exp10);
+    d.limbs_ = fromUnsigned(digits);
     d.exponent_ = exp10 - fraction;
     d.normalize();
     return d;

@@ -13,12 +13,12 @@ void Field::SetDisplayFormat(const QString& f)
     if (owner_->Active()) owner_->Emit(DataEvent::FieldChanged, this);
 }
 
-QVariant Field::Value() const { return owner_->CurrentValue(index_); }
+const QVariant& Field::Value() const { return owner_->CurrentValue(index_); }
 bool Field::IsNull() const { return Value().isNull(); }
 
 QString Field::AsString() const
 {
-    const QVariant v = Value();
+    const QVariant& v = Value();
     if (v.isNull()) return {};
     switch (def_.kind) {
     case FieldKind::Date: return FormatShortDate(v.toDate());
@@ -41,7 +41,7 @@ int Field::AsInteger() const { return int(AsLargeInt()); }
 
 qint64 Field::AsLargeInt() const
 {
-    const QVariant v = Value();
+    const QVariant& v = Value();
     if (v.isNull()) return 0;
     if (def_.kind == FieldKind::Float) return qint64(std::llround(v.toDouble()));
     bool ok = false;
@@ -52,7 +52,7 @@ qint64 Field::AsLargeInt() const
 
 double Field::AsFloat() const
 {
-    const QVariant v = Value();
+    const QVariant& v = Value();
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {
         double d = 0;
@@ -67,7 +67,7 @@ QDate Field::AsDate() const { return AsDateTime().date(); }
 
 QTime Field::AsTime() const
 {
-    const QVariant v = Value();
+    const QVariant& v = Value();
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QTime) return v.toTime();
     return AsDateTime().time();
@@ -75,7 +75,7 @@ QTime Field::AsTime() const
 
 QDateTime Field::AsDateTime() const
 {
-    const QVariant v = Value();
+    const QVariant& v = Value();
     if (v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));

@@ -42,7 +42,7 @@ public:
     DataSet* Owner() const { return owner_; }
 
     // Reads of the current row. A NULL reads as empty text, 0, or an invalid date.
-    QVariant Value() const;
+    const QVariant& Value() const;
     bool IsNull() const;
     QString AsString() const;
     int AsInteger() const;

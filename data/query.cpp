@@ -155,27 +155,40 @@ void Query::Fetch()
     }
     BuildFields(reported, tables);
     // columns whose declared kind differs from what the server sends are converted once here
-    QVector<int> convert;
+    const int columns = rec.count();
+    QVector<bool> convert(columns, false);
     comparable_ = QVector<bool>(FieldCount(), false);
-    for (int i = 0; i < rec.count(); ++i) {
+    for (int i = 0; i < columns; ++i) {
         const bool sameKind = fields_[size_t(i)]->Kind() == reported[i].kind;
         comparable_[i] = sameKind;
-        if (!sameKind || reported[i].kind == FieldKind::Time) convert << i;
+        convert[i] = !sameKind || reported[i].kind == FieldKind::Time;
     }
     QVector<Row> rows;
     const int n = FieldCount();
-    // the values straight from the client library where it can (as the driver would give them)
+    // the values straight from the client library where it can (as the driver would give them),
+    // each made in its place in the row
     RowReader reader(q);
-    rows.reserve(reader.Size());
-    auto next = [&] { return reader.Valid() ? reader.Next() : q.next(); };
-    while (next()) {
-        Row r(n);
-        for (int i = 0; i < rec.count(); ++i) {
-            QVariant v = reader.Valid() ? reader.Value(i) : q.value(i);
-            if (v.isNull()) continue;
-            r[i] = convert.contains(i) ? fields_[size_t(i)]->Convert(v) : std::move(v);
+    if (reader.Valid()) {
+        rows.reserve(reader.Size());
+        while (reader.Next()) {
+            Row& r = rows.emplace_back();
+            r.reserve(n);
+            for (int i = 0; i < columns; ++i) {
+                if (reader.IsNull(i)) r.emplace_back();
+                else if (!convert[i]) reader.AppendTo(i, r);
+                else r.emplace_back(fields_[size_t(i)]->Convert(reader.Value(i)));
+            }
+            r.resize(n);
         }
-        rows << std::move(r);
+    } else {
+        while (q.next()) {
+            Row r(n);
+            for (int i = 0; i < columns; ++i) {
+                QVariant v = q.value(i);
+                if (!v.isNull()) r[i] = convert[i] ? fields_[size_t(i)]->Convert(v) : std::move(v);
+            }
+            rows << std::move(r);
+        }
     }
     if (q.lastError().isValid())
         throw DbError(q.lastError().text(), SQL.Text(), q.lastError().type() == QSqlError::ConnectionError);

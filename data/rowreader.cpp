@@ -7,6 +7,76 @@
 #include <QSqlResult>
 #include <mysql.h>
 
+namespace {
+
+// Plain digits with an optional minus sign, as the server writes whole numbers; false for anything
+// else or more digits than surely fit, which Qt's parser then reads.
+bool ParseWhole(const char* p, qsizetype n, qint64& out)
+{
+    const bool negative = n > 0 && *p == '-';
+    if (negative) { ++p; --n; }
+    if (n <= 0 || n > 18) return false;
+    qint64 v = 0;
+    for (const char* e = p + n; p != e; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        v = v * 10 + (*p - '0');
+    }
+    out = negative ? -v : v;
+    return true;
+}
+
+// "[-]digits[.digits]" with at most 15 significant digits and 22 decimals: the whole digits and
+// the power of ten are both exact doubles, so one division gives the correctly rounded value, the
+// same double the general parser gives. False for anything else.
+bool ParseDecimal(const char* p, qsizetype n, double& out)
+{
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = n > 0 && *p == '-';
+    if (negative) { ++p; --n; }
+    qint64 digits = 0;
+    int count = 0, decimals = -1;
+    for (const char* e = p + n; p != e; ++p) {
+        if (*p == '.' && decimals < 0) { decimals = 0; continue; }
+        if (*p < '0' || *p > '9') return false;
+        digits = digits * 10 + (*p - '0');
+        if (digits && ++count > 15) return false;
+        if (decimals >= 0 && ++decimals > 22) return false;
+    }
+    if (n == 0 || decimals == 0) return false;
+    const double v = double(digits) / kPow10[decimals < 0 ? 0 : decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
+int Digits(const char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd": the date, or an invalid one when the text is not a valid date in that form.
+QDate ParseDate(const char* p, qsizetype n)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-') return {};
+    const int y = Digits(p, 4), m = Digits(p + 5, 2), d = Digits(p + 8, 2);
+    return y > 0 && m >= 0 && d >= 0 ? QDate(y, m, d) : QDate();
+}
+
+// "yyyy-MM-dd hh:mm:ss" (no fraction): the time, or an invalid one.
+QTime ParseTime(const char* p, qsizetype n)
+{
+    if (n != 19 || (p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':') return {};
+    const int h = Digits(p + 11, 2), m = Digits(p + 14, 2), s = Digits(p + 17, 2);
+    return h >= 0 && m >= 0 && s >= 0 ? QTime(h, m, s) : QTime();
+}
+
+} // namespace
+
 RowReader::RowReader(const QSqlQuery& query)
 {
     const QSqlResult* r = query.result();
@@ -36,30 +106,64 @@ bool RowReader::Next()
 
 QVariant RowReader::Value(int field) const
 {
+    QList<QVariant> one;
+    one.reserve(1);
+    AppendTo(field, one);
+    return one.takeFirst();
+}
+
+// Each value is made in its place in the row: this runs for every value read.
+void RowReader::AppendTo(int field, QList<QVariant>& row) const
+{
     const QMetaType type = types_[field];
     const char* p = row_[field];
-    if (!p) return QVariant(type);
+    if (!p) {
+        row.emplace_back(type);
+        return;
+    }
     const qsizetype n = qsizetype(lengths_[field]);
     const QByteArrayView bytes(p, n);
+    // the common forms read here; anything unusual goes to Qt's parsers, as the driver does
+    qint64 whole = 0;
     switch (type.id()) {
-    case QMetaType::LongLong: return QVariant(bytes.toLongLong());
-    case QMetaType::ULongLong: return QVariant(bytes.toULongLong());
-    case QMetaType::Char: case QMetaType::Short: case QMetaType::Int: return QVariant(bytes.toInt());
-    case QMetaType::UChar: case QMetaType::UShort: case QMetaType::UInt: return QVariant(bytes.toUInt());
+    case QMetaType::LongLong:
+        row.emplace_back(ParseWhole(p, n, whole) ? whole : bytes.toLongLong());
+        return;
+    case QMetaType::ULongLong:
+        row.emplace_back(ParseWhole(p, n, whole) && whole >= 0 ? qulonglong(whole) : bytes.toULongLong());
+        return;
+    case QMetaType::Char: case QMetaType::Short: case QMetaType::Int:
+        row.emplace_back(ParseWhole(p, n, whole) && whole == int(whole) ? int(whole) : bytes.toInt());
+        return;
+    case QMetaType::UChar: case QMetaType::UShort: case QMetaType::UInt:
+        row.emplace_back(ParseWhole(p, n, whole) && whole == qint64(uint(whole)) ? uint(whole) : bytes.toUInt());
+        return;
     case QMetaType::Double: {
-        bool ok = false;
-        const double d = bytes.toDouble(&ok);
-        return ok ? QVariant(d) : QVariant();
+        double d = 0;
+        bool ok = ParseDecimal(p, n, d);
+        if (!ok) d = bytes.toDouble(&ok);
+        if (ok) row.emplace_back(d);
+        else row.emplace_back();
+        return;
     }
-    case QMetaType::QDate: return QVariant(QDate::fromString(QString::fromUtf8(p, n), Qt::ISODate));
+    case QMetaType::QDate: {
+        const QDate d = ParseDate(p, n);
+        row.emplace_back(n == 10 && d.isValid() ? d : QDate::fromString(QString::fromUtf8(p, n), Qt::ISODate));
+        return;
+    }
     case QMetaType::QDateTime: {
+        if (const QDate d = ParseDate(p, n); d.isValid())
+            if (const QTime t = ParseTime(p, n); t.isValid()) {
+                row.emplace_back(QDateTime(d, t));
+                return;
+            }
         QString text = QString::fromUtf8(p, n);
-        if (text.isEmpty()) return QVariant(QDateTime());
         if (text.size() == 14)  // a TIMESTAMP written yyyyMMddhhmmss
             text.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
-        return QVariant(QDateTime::fromString(text, Qt::ISODate));
+        row.emplace_back(text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODate));
+        return;
     }
-    case QMetaType::QByteArray: return QVariant(QByteArray(p, n));
-    default: return QVariant(QString::fromUtf8(p, n));
+    case QMetaType::QByteArray: row.emplace_back(QByteArray(p, n)); return;
+    default: row.emplace_back(QString::fromUtf8(p, n)); return;
     }
 }

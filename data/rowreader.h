@@ -15,7 +15,10 @@ public:
     bool Valid() const { return result_ != nullptr; }
     qint64 Size() const;
     bool Next();
+    bool IsNull(int field) const { return row_[field] == nullptr; }
     QVariant Value(int field) const;
+    // The value, appended to `row`.
+    void AppendTo(int field, QList<QVariant>& row) const;
 
 private:
     struct st_mysql_res* result_ = nullptr;

@@ -63,12 +63,23 @@ TEST(RowReader, CadaTipoDeColunaComoODriverOLe)
         "(127, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3.4e38, 0.1, 0.5, 0, '0000-00-00', '0000-00-00 00:00:00', '2026-10-18 00:00:00.000', "
         " NULL, '00:00:00', '', '', '', 'A', '', X'20', NULL, X'', NULL, 'null', ''),"
         "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-        " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"), {});
+        " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+        // the edges of the short forms read without Qt's parsers: digits, decimals, dates
+        "(-1, 1, -1, 1, -1, -7, 7, 999999999999999999, 9223372036854775807, 1901, -1.5, 123456789012345.6, -0.0001, "
+        " 0.0000000001, '1000-01-01', '9999-12-31 23:59:59', '2026-12-13 00:00:00.999', '2038-01-19 03:14:07', '23:59:59', "
+        " '0', '-12.5', '07', 'A', 'X', X'30303030', X'2D', X'', X'', '1', '1.0'),"
+        "(0, 0, 0, 0, 0, 0, 0, -999999999999999999, 1000000000000000000, 2155, 0.1, 0.30000000000000004, 0.0001, "
+        " -0.0000000001, '2024-02-29', '2024-02-29 12:00:00', '2026-12-13 23:59:59.001', '1970-01-01 00:00:01', '-00:00:01', "
+        " '2026-12-13', '2026-12-13 10:00:00', '1e5', 'BÊ', 'Y', X'31323334', X'', X'', X'', '-0', '.5')"), {});
     c.run(QStringLiteral("SET SESSION sql_mode = '%1'").arg(antes), {});
-    Compara(QStringLiteral("SELECT * FROM tipos ORDER BY id"), 3);
+    Compara(QStringLiteral("SELECT * FROM tipos ORDER BY id"), 5);
     // expressions: their types come from the server's arithmetic
     Compara(QStringLiteral("SELECT d * 3 AS produto, SUM(dc) OVER () AS soma, CONCAT(vc, id) AS texto, dt + INTERVAL 1 DAY AS amanha, "
-                           "CAST(d AS SIGNED) AS inteiro, COUNT(*) OVER () AS n, NULL AS nada, 0.1 + 0.2 AS decimal_ FROM tipos ORDER BY id"), 3);
+                           "CAST(d AS SIGNED) AS inteiro, COUNT(*) OVER () AS n, NULL AS nada, 0.1 + 0.2 AS decimal_ FROM tipos ORDER BY id"), 5);
+    Compara(QStringLiteral("SELECT 1e22 AS grande, 1e23 AS maior, -0e0 AS zero_negativo, 0.1234567890123456789012 AS casas, "
+                           "123456789012345.67 AS digitos, 9007199254740993 AS inteiro_grande, CAST(-5 AS DECIMAL(5,2)) AS neg, "
+                           "CAST('2024-02-30' AS DATE) AS data_invalida, TIMESTAMP('2026-12-13', '24:00:00') AS meia_noite, "
+                           "CAST(1.5e300 AS DOUBLE) AS enorme, -999999999999999.9 AS quinze"), 1);
     Compara(QStringLiteral("SELECT * FROM tipos WHERE id < 0"), 0);
     c.run(QStringLiteral("DROP TABLE tipos"), {});
 }
