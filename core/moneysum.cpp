@@ -8,7 +8,7 @@
 
 namespace {
 
-using Limbs = std::vector<uint32_t>;
+using Limbs = SmallVector<uint32_t, 4>;
 constexpr uint32_t kBase = 1000000000u;
 constexpr uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
@@ -142,6 +142,16 @@ ExactDecimal ExactDecimal::fromInteger(int64_t coefficient, int exponent)
 ExactDecimal ExactDecimal::fromDouble(double value)
 {
     if (!std::isfinite(value) || value == 0) return {};
+    // A whole m over 10^k with at most 15 digits that reads back as the value is its shortest
+    // decimal (two such decimals never read as the same double): found without printing, which
+    // is what nearly every stored amount and quantity is.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (int k = 0; k < 10; ++k) {
+        const double scaled = value * kTens[k];
+        if (std::fabs(scaled) >= 1e15) break;
+        const int64_t m = std::llround(scaled);
+        if (double(m) / kTens[k] == value) return fromInteger(m, -k);
+    }
     // shortest round-trip digits, as d.ddde±x (read in place: this runs for every amount read)
     char buf[64];
     const char* const end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
@@ -214,6 +224,26 @@ int64_t ExactDecimal::roundedUnits(int decimals) const
 {
     if (isZero()) return 0;
     const int shift = exponent_ + decimals;
+    constexpr uint64_t kMax = uint64_t(std::numeric_limits<int64_t>::max());
+    // below 10^18 (every amount a route has) in whole numbers; the digits below serve any size
+    if (limbs_.size() <= 2 && shift >= -18 && shift <= 18) {
+        static constexpr uint64_t kTens[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                             10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                             100000000000ull, 1000000000000ull, 10000000000000ull,
+                                             100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                             100000000000000000ull, 1000000000000000000ull};
+        const uint64_t c = limbs_[0] + (limbs_.size() == 2 ? uint64_t(limbs_[1]) * kBase : 0);
+        uint64_t n = 0;
+        if (shift >= 0) {
+            if (c > kMax / kTens[shift]) throw std::overflow_error("valor fora do alcance do tipo monetário");
+            n = c * kTens[shift];
+        } else {
+            const uint64_t unit = kTens[-shift], rest = c % unit;
+            n = c / unit;
+            if (rest * 2 > unit || (rest * 2 == unit && n % 2 == 1)) ++n;  // ties to even
+        }
+        return negative_ ? -int64_t(n) : int64_t(n);
+    }
     std::string digits = digitsOf(limbs_);
     bool up = false;
     if (shift >= 0) {
@@ -230,7 +260,6 @@ int64_t ExactDecimal::roundedUnits(int decimals) const
     }
     const size_t first = digits.find_first_not_of('0');
     digits.erase(0, first == std::string::npos ? digits.size() : first);
-    constexpr uint64_t kMax = uint64_t(std::numeric_limits<int64_t>::max());
     if (digits.size() > 19) throw std::overflow_error("valor fora do alcance do tipo monetário");
     uint64_t n = digits.empty() ? 0 : std::stoull(digits);
     if (n > kMax - (up ? 1 : 0)) throw std::overflow_error("valor fora do alcance do tipo monetário");

@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 #include <cstdint>
-#include <vector>
 #include "core/money.h"
+#include "core/smallvector.h"
 
 // An exact decimal number of any size: a whole coefficient times a power of ten. Sums and
 // products are exact; rounding happens only where asked for. A double from the database is taken
@@ -37,7 +37,7 @@ private:
     void normalize();
 
     bool negative_ = false;
-    std::vector<uint32_t> limbs_;  // magnitude in base 10^9, least significant first
+    SmallVector<uint32_t, 4> limbs_;  // magnitude in base 10^9, least significant first
     int exponent_ = 0;
 };
 

@@ -25,6 +25,9 @@ void DataSet::AddCalculatedField(const QString& name, FieldKind kind, int size)
 
 Field* DataSet::FindField(const QString& name) const
 {
+    // names are nearly always written as the server reports them: the exact match first, cheaply
+    for (const auto& f : fields_)
+        if (f->FieldName() == name) return f.get();
     for (const auto& f : fields_)
         if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;

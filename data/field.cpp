@@ -44,6 +44,13 @@ qint64 Field::AsLargeInt() const
     const QVariant& v = Value();
     if (v.isNull()) return 0;
     if (def_.kind == FieldKind::Float) return qint64(std::llround(v.toDouble()));
+    // the types rows hold, read without the general conversion
+    switch (v.typeId()) {
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+    case QMetaType::UInt: return *static_cast<const uint*>(v.constData());
+    default: break;
+    }
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
     if (ok) return n;

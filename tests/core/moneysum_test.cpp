@@ -1,5 +1,8 @@
 // Exact decimals and the settlement's per-addition rounding, checked against values worked out by hand.
 #include <gtest/gtest.h>
+#include <charconv>
+#include <cstring>
+#include <random>
 #include <stdexcept>
 #include "core/moneysum.h"
 
@@ -18,6 +21,32 @@ TEST(ExactDecimal, StoredDoublesReadAtTheirShortestDecimal)
         {-0.0, "0"}, {12.345678901234567, "12.345678901234567"},
     };
     for (const Case& c : cases) EXPECT_EQ(dec(c.value).toString(), QString::fromLatin1(c.text)) << c.text;
+}
+
+// Amounts as the database holds them (whole numbers over a power of ten) and doubles of every
+// shape: each read as the shortest decimal the standard library prints for it.
+TEST(ExactDecimal, EveryDoubleReadAsTheLibrarysShortestDecimal)
+{
+    std::mt19937_64 random(20261213);
+    auto shortest = [](double d) {
+        char buf[400];
+        const char* end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed).ptr;
+        return QString::fromLatin1(buf, end - buf);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        double d = 0;
+        if (i % 2) {
+            static constexpr double kTens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+            const int64_t m = int64_t(random() % 2000000000000000ULL) - 1000000000000000LL;
+            d = double(m >> (random() % 50)) / kTens[random() % 13];
+        } else {
+            const uint64_t bits = random();
+            std::memcpy(&d, &bits, sizeof d);
+            if (!std::isfinite(d) || std::fabs(d) > 1e15 || std::fabs(d) < 1e-12) continue;  // where every integer digit is exact
+        }
+        if (d == 0) continue;
+        ASSERT_EQ(dec(d).toString(), shortest(d)) << i;
+    }
 }
 
 TEST(ExactDecimal, SumsAndProductsAreExact)
@@ -49,6 +78,16 @@ TEST(ExactDecimal, RoundsToFourDecimalsTiesToEven)
     EXPECT_EQ(dec(-2.5).roundedUnits(0), -2);
     EXPECT_EQ(dec(2.5000001).roundedUnits(0), 3);
     EXPECT_THROW(dec(1e30).toMoney(), std::overflow_error);
+    // the edges of 64-bit units, below and above 10^18 as a coefficient
+    EXPECT_EQ(ExactDecimal::fromInteger(INT64_MAX, -4).toMoney().units(), INT64_MAX);
+    EXPECT_EQ(ExactDecimal::fromInteger(-INT64_MAX, -4).toMoney().units(), -INT64_MAX);
+    EXPECT_EQ(ExactDecimal::fromInteger(922337203685477580, -3).toMoney().units(), INT64_MAX - 7);
+    EXPECT_THROW(ExactDecimal::fromInteger(922337203685477581, -3).toMoney(), std::overflow_error);
+    EXPECT_THROW(ExactDecimal::fromInteger(93, 13).toMoney(), std::overflow_error);
+    EXPECT_EQ(ExactDecimal::fromInteger(999999999999999999, -22).toMoney().units(), 1);
+    EXPECT_EQ(ExactDecimal::fromInteger(5, -22).roundedUnits(3), 0);
+    EXPECT_EQ((ExactDecimal::fromInteger(999999999999999999, -18) * ExactDecimal::fromInteger(999999999999999999, -18))
+                  .toMoney().units(), 10000);
 }
 
 TEST(MoneySum, EachAdditionIsExactAndTheSumIsRoundedAfterIt)
