@@ -7,6 +7,7 @@
 //   scale_bench generate-monitor    fills it with 300 sellers and 1 000 000 log rows
 //   scale_bench run S N             prints the rows (monitor from RETAGUARDA_BENCH_MONITOR_DB)
 //   scale_bench settle R N          searches route R's settlement N times (to run under perf)
+//   scale_bench monitor N           reads the connections monitor N times (to run under perf)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -241,6 +242,11 @@ int main(int argc, char** argv)
             acerto.AbrirRotas();
             acerto.SelecionaRota(std::atoi(argv[2]));
             for (int i = std::atoi(argv[3]); i > 0; --i) acerto.Pesquisar();
+            return 0;
+        }
+        if (mode == QLatin1String("monitor") && argc > 2) {
+            TDataModule1 module;
+            for (int i = std::atoi(argv[2]); i > 0; --i) LerConexoes(module.UniConnection1);
             return 0;
         }
         if (mode == QLatin1String("generate") && argc > 2) {

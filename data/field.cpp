@@ -5,6 +5,22 @@
 #include "core/userformats.h"
 #include "data/dataset.h"
 
+namespace {
+
+QTime ClockTime(const QString& t)
+{
+    if (t.size() != 8 || t[2] != u':' || t[5] != u':') return {};
+    int part[3];
+    for (int i = 0; i < 3; ++i) {
+        const QChar a = t[3 * i], b = t[3 * i + 1];
+        if (!a.isDigit() || !b.isDigit() || a.unicode() > '9' || b.unicode() > '9') return {};
+        part[i] = (a.unicode() - '0') * 10 + (b.unicode() - '0');
+    }
+    return QTime(part[0], part[1], part[2]);
+}
+
+} // namespace
+
 void Field::SetDisplayFormat(const QString& f)
 {
     if (def_.displayFormat == f) return;
@@ -70,7 +86,13 @@ double Field::AsFloat() const
 
 Money Field::AsCurrency() const { return Money::fromDouble(AsFloat()); }
 
-QDate Field::AsDate() const { return AsDateTime().date(); }
+QDate Field::AsDate() const
+{
+    const QVariant& v = Value();
+    // a date is read as it is: through a date and time it would cost a local-time conversion
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    return AsDateTime().date();
+}
 
 QTime Field::AsTime() const
 {
@@ -182,7 +204,9 @@ QVariant Field::Convert(const QVariant& v) const
         if (v.typeId() == QMetaType::QString) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty()) return {};
-            QTime tm = QTime::fromString(t, LongTimeFormat());
+            // the server's own "hh:mm:ss" read directly; any other text through the formats
+            QTime tm = ClockTime(t);
+            if (!tm.isValid()) tm = QTime::fromString(t, LongTimeFormat());
             if (!tm.isValid()) tm = QTime::fromString(t, Qt::ISODate);
             if (!tm.isValid()) throw DbError(QStringLiteral("'%1' não é uma hora válida").arg(t));
             return tm;
