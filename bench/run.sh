@@ -34,6 +34,19 @@ fresh() {
   "${SQL[@]}" "$1" <"$ROOT/data/schema.sql"
 }
 
+# After loading, the server writes the new pages out in the background for a while: the figures are
+# taken once it has (or after two minutes), not against that writing.
+quiet() {
+  "${SQL[@]}" -e "SET GLOBAL innodb_max_dirty_pages_pct_lwm = 0.001, GLOBAL innodb_max_dirty_pages_pct = 0"
+  for _ in $(seq 120); do
+    dirty=$("${SQL[@]}" -N -e "SELECT variable_value FROM information_schema.global_status WHERE variable_name = 'INNODB_BUFFER_POOL_PAGES_DIRTY'")
+    [ "${dirty:-0}" -le 0 ] && break
+    sleep 1
+  done
+  "${SQL[@]}" -e "SET GLOBAL innodb_max_dirty_pages_pct_lwm = DEFAULT, GLOBAL innodb_max_dirty_pages_pct = DEFAULT"
+  sleep 2
+}
+
 # the connections monitor's case is the same at every scale: 300 sellers, 1 000 000 log rows
 fresh benchmon
 RETAGUARDA_DB_NAME=benchmon "$BIN/scale_bench" generate-monitor
@@ -42,6 +55,7 @@ for scale in "${@:-1 10}"; do
   for s in $scale; do
     fresh bench
     RETAGUARDA_DB_NAME=bench "$BIN/scale_bench" generate "$s"
+    quiet
     echo "== scale $s"
     printf 'scale\twhat\tours_ms\traw_ms\tratio\n'
     RETAGUARDA_DB_NAME=bench "$BIN/scale_bench" run "$s" "$RUNS"
