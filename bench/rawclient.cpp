@@ -1,4 +1,5 @@
 #include "bench/rawclient.h"
+#include <QSqlDriver>
 #include <mysql.h>
 #include <stdexcept>
 
@@ -10,7 +11,20 @@ RawClient::RawClient(const DbSettings& s) : mysql_(mysql_init(nullptr))
         throw std::runtime_error(mysql_error(mysql_));
 }
 
-RawClient::~RawClient() { mysql_close(mysql_); }
+RawClient::RawClient(Connection& shared) : own_(false)
+{
+    shared.run(QStringLiteral("select 1"), {});  // opens it
+    const QSqlDatabase db = QSqlDatabase::database(shared.connectionName(), false);
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
+        throw std::runtime_error("no MySQL handle");
+    mysql_ = *static_cast<MYSQL* const*>(h.constData());
+}
+
+RawClient::~RawClient()
+{
+    if (own_) mysql_close(mysql_);
+}
 
 long long RawClient::Run(const QStringList& statements)
 {

@@ -56,6 +56,10 @@ std::pair<double, double> MsInTurns(const std::function<void()>& ours, const std
         a.push_back(Ms(ours, 1));
         b.push_back(Ms(raw, 1));
     }
+    if (qEnvironmentVariableIsSet("BENCH_TRACE")) {
+        for (size_t i = 0; i < a.size(); ++i) std::fprintf(stderr, "%.1f/%.1f ", a[i], b[i]);
+        std::fprintf(stderr, "\n");
+    }
     return {Median(a), Median(b)};
 }
 
@@ -76,7 +80,8 @@ void Compare(int scale, const char* what, int runs, Connection& c, const std::fu
 {
     work();  // warm the server's caches as for the raw run
     const QStringList statements = CapturedStatements(c, work);
-    RawClient raw(c.settings());
+    // over the same connection: the same server thread and session serve both
+    RawClient raw(c);
     std::fprintf(stderr, "%s: %lld statements, %lld rows\n", what, qlonglong(statements.size()), raw.Run(statements));
     const auto [ours, floor] = MsInTurns(work, [&] { raw.Run(statements); }, runs);
     Row(scale, what, ours, floor);
