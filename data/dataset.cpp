@@ -1,4 +1,5 @@
 #include "data/dataset.h"
+#include "data/pendingcell.h"
 #include <QCollator>
 #include <algorithm>
 #include <numeric>
@@ -133,16 +134,34 @@ void DataSet::CalcRow(int row)
     cur_ = saved;
 }
 
+const QVariant& DataSet::Cell(int row, int field) const
+{
+    const QVariant& v = rows_[row][field];
+    if (!IsPending(v)) return v;
+    // rows are never shared while they hold pending values (ConvertRow before any copy), so this
+    // converts in place and earlier references into the row stay valid
+    QVariant& slot = const_cast<DataSet*>(this)->rows_[row][field];
+    slot = ConvertPending(slot, field);
+    return slot;
+}
+
+void DataSet::ConvertRow(int row)
+{
+    if (row < 0 || row >= rows_.size()) return;
+    for (int i = 0; i < rows_[row].size(); ++i) Cell(row, i);
+}
+
 const QVariant& DataSet::CurrentValue(int field) const
 {
     static const QVariant null;
     if (cur_ < 0 || cur_ >= rows_.size()) return null;
-    return rows_[cur_][field];
+    return Cell(cur_, field);
 }
 
 void DataSet::SetCurrentValue(int field, const QVariant& v)
 {
     if (cur_ < 0 || cur_ >= rows_.size()) return;
+    Cell(cur_, field);
     QVariant& slot = rows_[cur_][field];
     if (calculating_) { slot = v; return; }
     if (slot == v && slot.isNull() == v.isNull()) return;
@@ -248,7 +267,7 @@ bool DataSet::Locate(const QString& field, const QVariant& value, int options)
     CheckBrowseMode();
     const Field& f = FieldByName(field);
     for (int i = 0; i < rows_.size(); ++i) {
-        if (sameValue(rows_[i][f.Index()], value, options)) {
+        if (sameValue(Cell(i, f.Index()), value, options)) {
             bof_ = eof_ = false;
             if (i != cur_) { cur_ = i; Scrolled(); }
             return true;
@@ -301,12 +320,11 @@ void DataSet::ApplySort()
         keys << Key{FieldByName(words.value(0)).Index(),
                     words.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
     }
-    const Row current = (cur_ >= 0 && cur_ < rows_.size()) ? rows_[cur_] : Row();
     QVector<int> order(rows_.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
         for (const Key& k : keys) {
-            const int c = compareValues(rows_[x][k.field], rows_[y][k.field]);
+            const int c = compareValues(Cell(x, k.field), Cell(y, k.field));
             if (c != 0) return k.desc ? c > 0 : c < 0;
         }
         return false;
@@ -354,6 +372,7 @@ void DataSet::Edit()
     if (Editing()) return;
     CheckBrowseMode();
     if (rows_.isEmpty()) { Append(); return; }
+    ConvertRow(cur_);
     old_ = rows_[cur_];
     state_ = DataSetState::Edit;
     modified_ = false;
@@ -368,6 +387,7 @@ void DataSet::Post()
             throw DbError(QStringLiteral("Operação impossível: a consulta está fechada"));
         return;
     }
+    ConvertRow(cur_);
     Row& row = rows_[cur_];
     for (const auto& f : fields_)
         if (f->Required() && !f->Calculated() && row[f->Index()].isNull())
@@ -409,6 +429,7 @@ void DataSet::Delete()
         throw DbError(QStringLiteral("Operação impossível: a consulta está fechada"));
     if (rows_.isEmpty())
         throw DbError(QStringLiteral("Operação impossível: a consulta está vazia"));
+    ConvertRow(cur_);
     WriteDelete(rows_[cur_]);
     rows_.removeAt(cur_);
     if (cur_ >= rows_.size()) cur_ = int(rows_.size()) - 1;

@@ -77,7 +77,7 @@ public:
     std::function<void(DataSet&)> OnCalcFields;
 
     // Row access without moving (grids).
-    const QVariant& ValueAt(int row, int field) const { return rows_[row][field]; }
+    const QVariant& ValueAt(int row, int field) const { return Cell(row, field); }
     const QVariant& CurrentValue(int field) const;
     void SetCurrentValue(int field, const QVariant& v);
 
@@ -92,6 +92,12 @@ signals:
 
 protected:
     using Row = QVector<QVariant>;
+    // A value of the rows: a value fetched as bytes is converted here, at its first read.
+    const QVariant& Cell(int row, int field) const;
+    // Converts every value of a row still held as bytes (before it is copied or written).
+    void ConvertRow(int row);
+    // Converts a value held as bytes; only subclasses that fetch such values have any.
+    virtual QVariant ConvertPending(const QVariant& pending, int field) const { return pending; }
     // Builds fields from the declared ones and what the source reports (name, kind, size,
     // required, table); declared definitions win.
     void BuildFields(const QVector<FieldDef>& reported, const QStringList& tables);

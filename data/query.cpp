@@ -4,6 +4,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include "data/datamodule.h"
+#include "data/pendingcell.h"
 #include "data/rowreader.h"
 #include "data/sqlliteral.h"
 
@@ -168,15 +169,37 @@ void Query::Fetch()
     // the values straight from the client library where it can (as the driver would give them),
     // each made in its place in the row
     RowReader reader(q);
+    // the rows on hand keep their bytes until the new ones replace them (a failure on the way
+    // leaves them as they were)
+    QByteArray pendingBytes;
+    QVector<QMetaType> pendingTypes;
     if (reader.Valid()) {
+        // texts, dates and binary values stay the server's bytes until read: converting them (an
+        // allocation each, a local-time computation for every date and time) is most of the cost
+        // of a long list, and a screen shows or uses a small part of it
+        QVector<bool> deferred(columns, false);
+        for (int i = 0; i < columns; ++i) {
+            const int type = reader.Type(i).id();
+            deferred[i] = !convert[i] && (type == QMetaType::QString || type == QMetaType::QByteArray ||
+                                          type == QMetaType::QDate || type == QMetaType::QDateTime);
+        }
+        pendingTypes = reader.Types();
         rows.reserve(reader.Size());
         while (reader.Next()) {
             Row& r = rows.emplace_back();
             r.reserve(n);
             for (int i = 0; i < columns; ++i) {
-                if (reader.IsNull(i)) r.emplace_back();
-                else if (!convert[i]) reader.AppendTo(i, r);
-                else r.emplace_back(fields_[size_t(i)]->Convert(reader.Value(i)));
+                if (reader.IsNull(i)) {
+                    r.emplace_back();
+                } else if (deferred[i]) {
+                    const QByteArrayView bytes = reader.Bytes(i);
+                    r.emplace_back(QVariant::fromValue(PendingCell{quint32(pendingBytes.size()), quint32(bytes.size())}));
+                    pendingBytes.append(bytes);
+                } else if (!convert[i]) {
+                    reader.AppendTo(i, r);
+                } else {
+                    r.emplace_back(fields_[size_t(i)]->Convert(reader.Value(i)));
+                }
             }
             r.resize(n);
         }
@@ -192,6 +215,8 @@ void Query::Fetch()
     }
     if (q.lastError().isValid())
         throw DbError(q.lastError().text(), SQL.Text(), q.lastError().type() == QSqlError::ConnectionError);
+    pendingBytes_ = std::move(pendingBytes);
+    pendingTypes_ = std::move(pendingTypes);
     SetRows(std::move(rows));
 }
 
@@ -225,12 +250,24 @@ void Query::Refresh()
     if (key && !keyValue.isNull()) {
         const int k = FindField(QStringLiteral("id"))->Index();
         for (int i = 0; i < rows_.size(); ++i)
-            if (rows_[i][k] == keyValue) { target = i; break; }
+            if (Cell(i, k) == keyValue) { target = i; break; }
     }
     if (target < 0 && !rows_.isEmpty()) target = std::min(recNo, int(rows_.size())) - 1;
     if (target >= 0) { cur_ = target; bof_ = eof_ = false; }
     Emit(DataEvent::RecordsChanged);
     emit AfterRefresh();
+}
+
+QVariant Query::ConvertPending(const QVariant& pending, int field) const
+{
+    const PendingCell c = pending.value<PendingCell>();
+    return RowReader::FromBytes(pendingTypes_[field], pendingBytes_.constData() + c.offset, c.length);
+}
+
+void Query::BeforeCloseHook()
+{
+    pendingBytes_.clear();
+    pendingTypes_.clear();
 }
 
 bool Query::Writable(const Field& f, const TableRef& t) const

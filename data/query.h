@@ -72,6 +72,8 @@ public:
     Connection& GetConnection() const;
 
 protected:
+    QVariant ConvertPending(const QVariant& pending, int field) const override;
+    void BeforeCloseHook() override;
     void WriteInsert(Row& row) override;
     void WriteUpdate(Row& row, const Row& old, const QVector<int>& changed) override;
     void WriteDelete(const Row& row) override;
@@ -95,6 +97,9 @@ private:
     int rowsAffected_ = 0;
     // per field: its value as read can be compared with the stored one (read without conversion)
     QVector<bool> comparable_;
+    // the bytes of the values not yet converted, and each column's type
+    QByteArray pendingBytes_;
+    QVector<QMetaType> pendingTypes_;
 };
 
 // Writes a statement's text and parameters in order: what Query sends to the server.

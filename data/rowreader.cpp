@@ -104,66 +104,68 @@ bool RowReader::Next()
     return row_ != nullptr;
 }
 
+namespace {
+
+// The value of a column of `type` from its text, given to `put`: the common forms read here,
+// anything unusual through Qt's parsers, as the driver does.
+template <class Put>
+void Convert(QMetaType type, const char* p, qsizetype n, Put put)
+{
+    const QByteArrayView bytes(p, n);
+    qint64 whole = 0;
+    switch (type.id()) {
+    case QMetaType::LongLong: return put(ParseWhole(p, n, whole) ? whole : bytes.toLongLong());
+    case QMetaType::ULongLong:
+        return put(ParseWhole(p, n, whole) && whole >= 0 ? qulonglong(whole) : bytes.toULongLong());
+    case QMetaType::Char: case QMetaType::Short: case QMetaType::Int:
+        return put(ParseWhole(p, n, whole) && whole == int(whole) ? int(whole) : bytes.toInt());
+    case QMetaType::UChar: case QMetaType::UShort: case QMetaType::UInt:
+        return put(ParseWhole(p, n, whole) && whole == qint64(uint(whole)) ? uint(whole) : bytes.toUInt());
+    case QMetaType::Double: {
+        double d = 0;
+        bool ok = ParseDecimal(p, n, d);
+        if (!ok) d = bytes.toDouble(&ok);
+        return ok ? put(d) : put(QVariant());
+    }
+    case QMetaType::QDate: {
+        const QDate d = ParseDate(p, n);
+        return put(n == 10 && d.isValid() ? d : QDate::fromString(QString::fromUtf8(p, n), Qt::ISODate));
+    }
+    case QMetaType::QDateTime: {
+        if (const QDate d = ParseDate(p, n); d.isValid())
+            if (const QTime t = ParseTime(p, n); t.isValid()) return put(QDateTime(d, t));
+        QString text = QString::fromUtf8(p, n);
+        if (text.size() == 14)  // a TIMESTAMP written yyyyMMddhhmmss
+            text.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
+        return put(text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODate));
+    }
+    case QMetaType::QByteArray: return put(QByteArray(p, n));
+    default: return put(QString::fromUtf8(p, n));
+    }
+}
+
+} // namespace
+
 QVariant RowReader::Value(int field) const
 {
-    QList<QVariant> one;
-    one.reserve(1);
-    AppendTo(field, one);
-    return one.takeFirst();
+    if (!row_[field]) return QVariant(types_[field]);
+    return FromBytes(types_[field], row_[field], qsizetype(lengths_[field]));
+}
+
+QVariant RowReader::FromBytes(QMetaType type, const char* p, qsizetype n)
+{
+    QVariant v;
+    Convert(type, p, n, [&v](auto&& value) { v = QVariant(std::forward<decltype(value)>(value)); });
+    return v;
 }
 
 // Each value is made in its place in the row: this runs for every value read.
 void RowReader::AppendTo(int field, QList<QVariant>& row) const
 {
-    const QMetaType type = types_[field];
-    const char* p = row_[field];
-    if (!p) {
-        row.emplace_back(type);
+    if (!row_[field]) {
+        row.emplace_back(types_[field]);
         return;
     }
-    const qsizetype n = qsizetype(lengths_[field]);
-    const QByteArrayView bytes(p, n);
-    // the common forms read here; anything unusual goes to Qt's parsers, as the driver does
-    qint64 whole = 0;
-    switch (type.id()) {
-    case QMetaType::LongLong:
-        row.emplace_back(ParseWhole(p, n, whole) ? whole : bytes.toLongLong());
-        return;
-    case QMetaType::ULongLong:
-        row.emplace_back(ParseWhole(p, n, whole) && whole >= 0 ? qulonglong(whole) : bytes.toULongLong());
-        return;
-    case QMetaType::Char: case QMetaType::Short: case QMetaType::Int:
-        row.emplace_back(ParseWhole(p, n, whole) && whole == int(whole) ? int(whole) : bytes.toInt());
-        return;
-    case QMetaType::UChar: case QMetaType::UShort: case QMetaType::UInt:
-        row.emplace_back(ParseWhole(p, n, whole) && whole == qint64(uint(whole)) ? uint(whole) : bytes.toUInt());
-        return;
-    case QMetaType::Double: {
-        double d = 0;
-        bool ok = ParseDecimal(p, n, d);
-        if (!ok) d = bytes.toDouble(&ok);
-        if (ok) row.emplace_back(d);
-        else row.emplace_back();
-        return;
-    }
-    case QMetaType::QDate: {
-        const QDate d = ParseDate(p, n);
-        row.emplace_back(n == 10 && d.isValid() ? d : QDate::fromString(QString::fromUtf8(p, n), Qt::ISODate));
-        return;
-    }
-    case QMetaType::QDateTime: {
-        if (const QDate d = ParseDate(p, n); d.isValid())
-            if (const QTime t = ParseTime(p, n); t.isValid()) {
-                row.emplace_back(QDateTime(d, t));
-                return;
-            }
-        QString text = QString::fromUtf8(p, n);
-        if (text.size() == 14)  // a TIMESTAMP written yyyyMMddhhmmss
-            text.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
-        row.emplace_back(text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODate));
-        return;
-    }
-    case QMetaType::QByteArray: row.emplace_back(QByteArray(p, n)); return;
-    default: row.emplace_back(QString::fromUtf8(p, n)); return;
-    }
+    Convert(types_[field], row_[field], qsizetype(lengths_[field]),
+            [&row](auto&& value) { row.emplace_back(std::forward<decltype(value)>(value)); });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,6 +17,12 @@ public:
     qint64 Size() const;
     bool Next();
     bool IsNull(int field) const { return row_[field] == nullptr; }
+    QMetaType Type(int field) const { return types_[field]; }
+    const QVector<QMetaType>& Types() const { return types_; }
+    // The server's text of a value that is not NULL.
+    QByteArrayView Bytes(int field) const { return {row_[field], qsizetype(lengths_[field])}; }
+    // A value of `type` from the server's text, as Value converts it.
+    static QVariant FromBytes(QMetaType type, const char* p, qsizetype n);
     QVariant Value(int field) const;
     // The value, appended to `row`.
     void AppendTo(int field, QList<QVariant>& row) const;

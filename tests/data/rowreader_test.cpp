@@ -1,6 +1,7 @@
 // Rows read straight from the client library must be the very values Qt's driver gives: the same
 // type, the same NULLs, the same value, for every kind of column the server sends.
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include "data/query.h"
 #include "data/rowreader.h"
@@ -17,8 +18,9 @@ QString Descreve(const QVariant& v)
     return QStringLiteral("%1 %2 %3").arg(QLatin1String(v.typeName() ? v.typeName() : "invalid")).arg(v.isNull() ? QStringLiteral("NULL") : QString()).arg(valor);
 }
 
-// Every value of `statement`, through the driver and through the reader.
-void Compara(const QString& statement, int linhasEsperadas)
+// Every value of `statement`, through the driver, through the reader and through a query (which
+// runs `consulta` when given: a query reads TIME columns as times of day, so those stay out).
+void Compara(const QString& statement, int linhasEsperadas, const QString& consulta = {})
 {
     QStringList pelaBiblioteca, peloDriver;
     {
@@ -36,6 +38,22 @@ void Compara(const QString& statement, int linhasEsperadas)
         for (int i = 0; i < n; ++i) pelaBiblioteca << q.record().fieldName(i) + QLatin1Char('=') + Descreve(r.Value(i));
     EXPECT_EQ(pelaBiblioteca.size(), linhasEsperadas * n);
     EXPECT_EQ(pelaBiblioteca, peloDriver);
+    // and through a query, whose texts and dates wait as bytes until read: read in reverse order,
+    // so each value is converted on its own
+    Query query(nullptr, &testdb::Admin());
+    query.SQL.Add(consulta.isEmpty() ? statement : consulta);
+    query.Open();
+    QStringList pelaConsulta;
+    for (int linha = query.RecordCount() - 1; linha >= 0; --linha)
+        for (int i = query.FieldCount() - 1; i >= 0; --i)
+            pelaConsulta.prepend(query.Fields(i).FieldName() + QLatin1Char('=') + Descreve(query.ValueAt(linha, i)));
+    QStringList esperado;
+    for (const QString& e : peloDriver)
+        if (query.FindField(e.section(QLatin1Char('='), 0, 0))) esperado << e;
+    // a NULL is an empty value in a query, whatever the column's type
+    static const QRegularExpression nulo(QStringLiteral("=[^ ]* NULL .*$"));
+    for (QString& e : esperado) e.replace(nulo, QStringLiteral("=invalid NULL "));
+    EXPECT_EQ(pelaConsulta, esperado);
 }
 
 TEST(RowReader, CadaTipoDeColunaComoODriverOLe)
@@ -72,7 +90,9 @@ TEST(RowReader, CadaTipoDeColunaComoODriverOLe)
         " -0.0000000001, '2024-02-29', '2024-02-29 12:00:00', '2026-12-13 23:59:59.001', '1970-01-01 00:00:01', '-00:00:01', "
         " '2026-12-13', '2026-12-13 10:00:00', '1e5', 'BÊ', 'Y', X'31323334', X'', X'', X'', '-0', '.5')"), {});
     c.run(QStringLiteral("SET SESSION sql_mode = '%1'").arg(antes), {});
-    Compara(QStringLiteral("SELECT * FROM tipos ORDER BY id"), 5);
+    Compara(QStringLiteral("SELECT * FROM tipos ORDER BY id"), 5,
+            QStringLiteral("SELECT id, ti, tu, si, su, mi, i, iu, bi, bu, y, f, d, dc, dl, dt, dh, dm, ts, ch, vc, tx, en, st, "
+                           "bn, vb, bl, lb, js, bc FROM tipos ORDER BY id"));
     // expressions: their types come from the server's arithmetic
     Compara(QStringLiteral("SELECT d * 3 AS produto, SUM(dc) OVER () AS soma, CONCAT(vc, id) AS texto, dt + INTERVAL 1 DAY AS amanha, "
                            "CAST(d AS SIGNED) AS inteiro, COUNT(*) OVER () AS n, NULL AS nada, 0.1 + 0.2 AS decimal_ FROM tipos ORDER BY id"), 5);
@@ -82,6 +102,24 @@ TEST(RowReader, CadaTipoDeColunaComoODriverOLe)
                            "CAST(1.5e300 AS DOUBLE) AS enorme, -999999999999999.9 AS quinze"), 1);
     Compara(QStringLiteral("SELECT * FROM tipos WHERE id < 0"), 0);
     c.run(QStringLiteral("DROP TABLE tipos"), {});
+}
+
+// A refresh that fails leaves the rows on hand as they were, values not yet read included.
+TEST(RowReader, UmaReleituraQueFalhaDeixaAsLinhasComoEstavam)
+{
+    Connection& c = testdb::Admin();
+    c.run(QStringLiteral("DROP TABLE IF EXISTS nomes"), {});
+    c.run(QStringLiteral("CREATE TABLE nomes (id INT PRIMARY KEY, nome VARCHAR(50), dia DATETIME)"), {});
+    c.run(QStringLiteral("INSERT INTO nomes VALUES (1, 'ANA', '2026-12-01 08:30:00'), (2, 'JOÃO', '2026-12-02 09:45:10')"), {});
+    Query q(nullptr, &c);
+    q.SQL.Add(QStringLiteral("SELECT * FROM nomes ORDER BY id"));
+    q.Open();
+    c.run(QStringLiteral("DROP TABLE nomes"), {});
+    EXPECT_THROW(q.Refresh(), DbError);
+    ASSERT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(q.ValueAt(1, 1).toString(), QStringLiteral("JOÃO"));
+    EXPECT_EQ(q.ValueAt(1, 2).toDateTime(), QDateTime(QDate(2026, 12, 2), QTime(9, 45, 10)));
+    EXPECT_EQ(q.ValueAt(0, 1).toString(), QStringLiteral("ANA"));
 }
 
 // A BIT column, which the driver decodes its own way, and a statement without rows: the reader
