@@ -1,4 +1,5 @@
 #include "data/connection.h"
+#include <malloc.h>
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -73,6 +74,15 @@ QString kilobytes(qint64 bytes) { return QString::number((bytes + 1023) / 1024);
 // zone file in TZ gives the same times, read once. Before main, while the process has one thread.
 [[maybe_unused]] const bool kZonaLocalLidaUmaVez = [] {
     if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
+// Each list opened allocates its rows and frees the previous ones: with the C library's defaults the
+// freed memory went back to the system at once and came back page by page on the next open (page
+// faults were a third of the time of opening a 1 000-row list). Up to 64 MB stay with the process.
+[[maybe_unused]] const bool kMemoriaReaproveitada = [] {
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     return true;
 }();
 } // namespace
