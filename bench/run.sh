@@ -34,9 +34,13 @@ fresh() {
   "${SQL[@]}" "$1" <"$ROOT/data/schema.sql"
 }
 
-# After loading, the server writes the new pages out in the background for a while: the figures are
-# taken once it has (or after two minutes), not against that writing.
+# After loading, the server recomputes its table statistics and writes the new pages out in the
+# background for a while: the figures are taken once the statistics are current (as a database in
+# use has them; right after the load the planner may still see empty tables) and the pages written
+# (or after two minutes), not against that work.
 quiet() {
+  "${SQL[@]}" -N -e "SELECT CONCAT('ANALYZE TABLE \`', table_schema, '\`.\`', table_name, '\`;') FROM information_schema.tables
+                      WHERE table_schema IN ('bench', 'benchmon') AND table_type = 'BASE TABLE'" | "${SQL[@]}" >/dev/null
   "${SQL[@]}" -e "SET GLOBAL innodb_max_dirty_pages_pct_lwm = 0.001, GLOBAL innodb_max_dirty_pages_pct = 0"
   for _ in $(seq 120); do
     dirty=$("${SQL[@]}" -N -e "SELECT variable_value FROM information_schema.global_status WHERE variable_name = 'INNODB_BUFFER_POOL_PAGES_DIRTY'")
