@@ -75,37 +75,6 @@ QTime ParseTime(const char* p, qsizetype n)
     return h >= 0 && m >= 0 && s >= 0 ? QTime(h, m, s) : QTime();
 }
 
-} // namespace
-
-RowReader::RowReader(const QSqlQuery& query)
-{
-    const QSqlResult* r = query.result();
-    if (!r || !query.isActive() || !query.isSelect() || query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
-        return;
-    const QVariant h = r->handle();
-    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL_RES*") != 0 && qstrcmp(h.typeName(), "st_mysql_res*") != 0)) return;
-    MYSQL_RES* result = *static_cast<MYSQL_RES* const*>(h.constData());
-    if (!result) return;
-    const QSqlRecord rec = query.record();
-    if (int(mysql_num_fields(result)) != rec.count()) return;
-    for (int i = 0; i < rec.count(); ++i) {
-        if (rec.field(i).typeID() == MYSQL_TYPE_BIT) return;
-        types_ << rec.field(i).metaType();
-    }
-    result_ = result;
-}
-
-qint64 RowReader::Size() const { return result_ ? qint64(mysql_num_rows(result_)) : 0; }
-
-bool RowReader::Next()
-{
-    row_ = mysql_fetch_row(result_);
-    lengths_ = row_ ? mysql_fetch_lengths(result_) : nullptr;
-    return row_ != nullptr;
-}
-
-namespace {
-
 // The value of a column of `type` from its text, given to `put`: the common forms read here,
 // anything unusual through Qt's parsers, as the driver does.
 template <class Put>
@@ -145,6 +114,33 @@ void Convert(QMetaType type, const char* p, qsizetype n, Put put)
 }
 
 } // namespace
+
+RowReader::RowReader(const QSqlQuery& query)
+{
+    const QSqlResult* r = query.result();
+    if (!r || !query.isActive() || !query.isSelect() || query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
+        return;
+    const QVariant h = r->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL_RES*") != 0 && qstrcmp(h.typeName(), "st_mysql_res*") != 0)) return;
+    MYSQL_RES* result = *static_cast<MYSQL_RES* const*>(h.constData());
+    if (!result) return;
+    const QSqlRecord rec = query.record();
+    if (int(mysql_num_fields(result)) != rec.count()) return;
+    for (int i = 0; i < rec.count(); ++i) {
+        if (rec.field(i).typeID() == MYSQL_TYPE_BIT) return;
+        types_ << rec.field(i).metaType();
+    }
+    result_ = result;
+}
+
+qint64 RowReader::Size() const { return result_ ? qint64(mysql_num_rows(result_)) : 0; }
+
+bool RowReader::Next()
+{
+    row_ = mysql_fetch_row(result_);
+    lengths_ = row_ ? mysql_fetch_lengths(result_) : nullptr;
+    return row_ != nullptr;
+}
 
 QVariant RowReader::Value(int field) const
 {
