@@ -76,6 +76,7 @@ qint64 Field::AsLargeInt() const
 double Field::AsFloat() const
 {
     const QVariant& v = Value();
+    if (v.typeId() == QMetaType::Double) return *static_cast<const double*>(v.constData());  // as rows hold it
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {
         double d = 0;

@@ -10,4 +10,5 @@ struct PendingCell {
 };
 Q_DECLARE_METATYPE(PendingCell)
 
-inline bool IsPending(const QVariant& v) { return v.metaType() == QMetaType::fromType<PendingCell>(); }
+// Asked at every read of a value: the type's description is one object, so its address tells.
+inline bool IsPending(const QVariant& v) { return v.metaType().iface() == QMetaType::fromType<PendingCell>().iface(); }

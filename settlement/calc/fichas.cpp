@@ -20,8 +20,13 @@ ValoresDasFichas LerValoresDasFichas(Connection* connection, int rota, const QDa
     const Field& qnt = q.FieldByName(QStringLiteral("qnt"));
     const Field& ficha = q.FieldByName(QStringLiteral("ficha"));
     for (q.First(); !q.Eof(); q.Next()) {
-        ValorDeFicha& v = valores[id.AsInteger()];
-        v.ficha = ficha.AsString();
+        // every line of a card carries the card's number: it is read at the card's first line
+        auto card = valores.find(id.AsInteger());
+        if (card == valores.end()) {
+            card = valores.insert(id.AsInteger(), ValorDeFicha());
+            card->ficha = ficha.AsString();
+        }
+        ValorDeFicha& v = *card;
         // price × quantity is NULL when either is, and a NULL line adds nothing to the sum
         if (preco.IsNull() || qnt.IsNull()) continue;
         const ExactDecimal linha = Exato(preco) * Exato(qnt);
