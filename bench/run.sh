@@ -19,6 +19,10 @@ PORT=$("$ROOT/scripts/localdb.sh" freeport)
 "$ROOT/scripts/localdb.sh" start "$DBDIR" "$PORT"
 PASSWORD=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
 SQL=(mariadb --no-defaults --socket="$DBDIR/mysqld.sock" -uroot)
+# A database server keeps the data it serves in memory; the local server's 128 MB hold less than
+# the scale-10 data with the monitor's, and the figures then depended on what had been read last
+# (the monitor's own database, the same at every scale, ran 1.6 times slower at scale 10).
+"${SQL[@]}" -e "SET GLOBAL innodb_buffer_pool_size = 2 * 1024 * 1024 * 1024"
 # the password through standard input: a command line is visible to every local user
 "${SQL[@]}" <<SQL
 CREATE USER 'retaguarda'@'127.0.0.1' IDENTIFIED BY '$PASSWORD';
