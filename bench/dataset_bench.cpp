@@ -91,7 +91,7 @@ void BM_UmaLinha(benchmark::State& state)
 }
 void BM_UmaLinhaRaw(benchmark::State& state)
 {
-    RawClient raw(DataModule1->UniConnection1.settings());
+    RawClient raw(DataModule1->UniConnection1);  // the same connection, as the scale figures use
     const QStringList sql{kUmaLinha.join(QLatin1Char('\n')).replace(QStringLiteral(":id"), QStringLiteral("7"))};
     for (auto _ : state) benchmark::DoNotOptimize(raw.Run(sql));
 }

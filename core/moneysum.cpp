@@ -10,7 +10,11 @@ namespace {
 
 using Limbs = SmallVector<uint32_t, 4>;
 constexpr uint32_t kBase = 1000000000u;
-constexpr uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+// 10^0 … 10^18, every power of ten a 64-bit whole number holds
+constexpr uint64_t kTens[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                              100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
+                              10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                              100000000000000000ull, 1000000000000000000ull};
 
 void trimHigh(Limbs& a)
 {
@@ -41,7 +45,7 @@ void shiftUp(Limbs& a, int k)
 {
     if (a.empty() || k <= 0) return;
     a.insert(a.begin(), size_t(k / 9), 0u);
-    if (k % 9) mulSmall(a, kPow10[k % 9]);
+    if (k % 9) mulSmall(a, uint32_t(kTens[k % 9]));
 }
 
 int compareMag(const Limbs& a, const Limbs& b)
@@ -145,12 +149,12 @@ ExactDecimal ExactDecimal::fromDouble(double value)
     // A whole m over 10^k with at most 15 digits that reads back as the value is its shortest
     // decimal (two such decimals never read as the same double): found without printing, which
     // is what nearly every stored amount and quantity is.
-    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     for (int k = 0; k < 10; ++k) {
-        const double scaled = value * kTens[k];
+        const double ten = double(kTens[k]);  // exact
+        const double scaled = value * ten;
         if (std::fabs(scaled) >= 1e15) break;
         const int64_t m = std::llround(scaled);
-        if (double(m) / kTens[k] == value) return fromInteger(m, -k);
+        if (double(m) / ten == value) return fromInteger(m, -k);
     }
     // shortest round-trip digits, as d.ddde±x (read in place: this runs for every amount read)
     char buf[64];
@@ -227,11 +231,6 @@ int64_t ExactDecimal::roundedUnits(int decimals) const
     constexpr uint64_t kMax = uint64_t(std::numeric_limits<int64_t>::max());
     // below 10^18 (every amount a route has) in whole numbers; the digits below serve any size
     if (limbs_.size() <= 2 && shift >= -18 && shift <= 18) {
-        static constexpr uint64_t kTens[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
-                                             10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
-                                             100000000000ull, 1000000000000ull, 10000000000000ull,
-                                             100000000000000ull, 1000000000000000ull, 10000000000000000ull,
-                                             100000000000000000ull, 1000000000000000000ull};
         const uint64_t c = limbs_[0] + (limbs_.size() == 2 ? uint64_t(limbs_[1]) * kBase : 0);
         uint64_t n = 0;
         if (shift >= 0) {

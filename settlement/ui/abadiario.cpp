@@ -1,6 +1,5 @@
 // DIÁRIO: one day of the route on the calendar: the cards issued, the collections and the transfers.
 #include <QGridLayout>
-#include <QSplitter>
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
 #include "settlement/calc/graficos.h"
@@ -75,13 +74,7 @@ void TfrmPrestacaoDeContas::MontaDiario()
     grfMovimentoPorDia = new GraficoDeBarras(QStringLiteral("VENDAS E COBRANÇAS POR DIA"),
                                              GraficoDeBarras::Direcao::Vertical);
     grfMovimentoPorDia->setObjectName(QStringLiteral("grfMovimentoPorDia"));
-    auto* direita = new QSplitter(Qt::Vertical);
-    direita->setObjectName(QStringLiteral("splDiario"));
-    direita->setChildrenCollapsible(false);
-    direita->addWidget(PageControl3);
-    direita->addWidget(grfMovimentoPorDia);
-    direita->setStretchFactor(0, 3);
-    direita->setStretchFactor(1, 2);
+    auto* direita = Divisao(Qt::Vertical, QStringLiteral("splDiario"), PageControl3, 3, grfMovimentoPorDia, 2);
 
     auto* l = new QHBoxLayout(aba);
     l->setContentsMargins(2, 2, 2, 2);

@@ -1,5 +1,4 @@
 // RESULTADO DA ROTA: the route's four headline figures beside the goods sold, returned and left.
-#include <QSplitter>
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
 #include "settlement/calc/graficos.h"
@@ -69,19 +68,9 @@ void TfrmPrestacaoDeContas::MontaResultado()
     grfCobrancasPorForma = new GraficoDeBarras(QStringLiteral("COBRANÇAS POR FORMA DE PAGAMENTO"),
                                                GraficoDeBarras::Direcao::Horizontal);
     grfCobrancasPorForma->setObjectName(QStringLiteral("grfCobrancasPorForma"));
-    auto* graficos = new QSplitter(Qt::Horizontal);
-    graficos->setChildrenCollapsible(false);
-    graficos->addWidget(grfVendasPorProduto);
-    graficos->addWidget(grfCobrancasPorForma);
-    graficos->setStretchFactor(0, 3);
-    graficos->setStretchFactor(1, 2);
-    auto* divisao = new QSplitter(Qt::Vertical);
-    divisao->setObjectName(QStringLiteral("splResultado"));
-    divisao->setChildrenCollapsible(false);
-    divisao->addWidget(grades);
-    divisao->addWidget(graficos);
-    divisao->setStretchFactor(0, 11);
-    divisao->setStretchFactor(1, 9);
+    auto* graficos = Divisao(Qt::Horizontal, QStringLiteral("splGraficos"), grfVendasPorProduto, 3,
+                             grfCobrancasPorForma, 2);
+    auto* divisao = Divisao(Qt::Vertical, QStringLiteral("splResultado"), grades, 11, graficos, 9);
 
     auto* l = new QVBoxLayout(aba);
     l->setContentsMargins(2, 2, 2, 2);

@@ -56,6 +56,19 @@ QAction* Entrada(QMenu* menu, const QString& name, const QString& text)
     return a;
 }
 
+QSplitter* Divisao(Qt::Orientation orientation, const QString& name, QWidget* primeiro, int parte1,
+                   QWidget* segundo, int parte2)
+{
+    auto* d = new QSplitter(orientation);
+    d->setObjectName(name);
+    d->setChildrenCollapsible(false);
+    d->addWidget(primeiro);
+    d->addWidget(segundo);
+    d->setStretchFactor(0, parte1);
+    d->setStretchFactor(1, parte2);
+    return d;
+}
+
 QProgressBar* Barra(const QString& name)
 {
     auto* b = new QProgressBar;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSplitter>
 #include <initializer_list>
 #include "core/money.h"
 #include "widgets/dbgrid.h"
@@ -24,6 +25,9 @@ void LarguraDasColunas(DBGrid* grade);
 QAction* Entrada(QMenu* menu, const QString& name, const QString& text);
 // A navy progress bar, hidden until a run shows it.
 QProgressBar* Barra(const QString& name);
+// Two parts the user can share the room between (neither folds away), starting at the given shares.
+QSplitter* Divisao(Qt::Orientation orientation, const QString& name, QWidget* primeiro, int parte1,
+                   QWidget* segundo, int parte2);
 
 // Money figures as the screen writes them ("1.234,56") and counts ("07").
 QString Dinheiro(Money value);
