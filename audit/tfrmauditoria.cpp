@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include "core/numberformat.h"
 #include "data/acoesauditoria.h"
+#include "data/auditoria.h"
 #include "frame/screenparts.h"
 #include "frame/session.h"
 #include "widgets/errorboundary.h"
@@ -52,6 +53,16 @@ TfrmAuditoria::TfrmAuditoria(QWidget* owner) : TfrmModelo(owner)
                          "select rotas.id, CONCAT(rotas.rota, ' - ', ifnull(usuarios.nome, '')), 1 from rotas",
                          "left join usuarios on usuarios.id = rotas.idRef", "order by ordem, cod desc"});
     qryAuditoria = consulta(this, QStringLiteral("qryAuditoria"));
+    // the stored summaries escape "; " and "=" inside values; the screen shows them as they were
+    qryAuditoria->AddCalculatedField(QStringLiteral("AnteriorLegivel"), FieldKind::String, 1000);
+    qryAuditoria->AddCalculatedField(QStringLiteral("NovoLegivel"), FieldKind::String, 1000);
+    qryAuditoria->OnCalcFields = [](DataSet& ds) {
+        for (const char* campo : {"Anterior", "Novo"}) {
+            const QString nome = QLatin1String(campo);
+            const Field& legivel = ds.FieldByName(nome + QStringLiteral("Legivel"));
+            ds.SetCurrentValue(legivel.Index(), ResumoLegivel(ds.FieldByName(nome).AsString()));
+        }
+    };
     dsUsuarios = new DataSource(qryUsuarios, this);
     dsRotas = new DataSource(qryRotas, this);
     dsAuditoria = new DataSource(qryAuditoria, this);
@@ -124,8 +135,8 @@ void TfrmAuditoria::MontaTela()
     DBGrid1->AddColumn(QStringLiteral("Tabela"), QStringLiteral("TABELA"), 140);
     DBGrid1->AddColumn(QStringLiteral("idRegistro"), QStringLiteral("REGISTRO"), 70);
     DBGrid1->AddColumn(QStringLiteral("idRota"), QStringLiteral("ROTA"), 50);
-    DBGrid1->AddColumn(QStringLiteral("Anterior"), QStringLiteral("ANTERIOR"), 315);
-    DBGrid1->AddColumn(QStringLiteral("Novo"), QStringLiteral("NOVO"), 315);
+    DBGrid1->AddColumn(QStringLiteral("AnteriorLegivel"), QStringLiteral("ANTERIOR"), 315);
+    DBGrid1->AddColumn(QStringLiteral("NovoLegivel"), QStringLiteral("NOVO"), 315);
     DBGrid1->SetDataSource(dsAuditoria);
 
     memAnterior = valores(p, QStringLiteral("memAnterior"));
@@ -203,8 +214,12 @@ void TfrmAuditoria::btnPesquisarClick()
 void TfrmAuditoria::MostraValores()
 {
     const bool linha = qryAuditoria->Active() && !qryAuditoria->IsEmpty();
-    memAnterior->setPlainText(linha ? qryAuditoria->FieldByName(QStringLiteral("Anterior")).AsString() : QString());
-    memNovo->setPlainText(linha ? qryAuditoria->FieldByName(QStringLiteral("Novo")).AsString() : QString());
+    // one field a line
+    const auto texto = [&](const QString& campo) {
+        return linha ? ResumoLegivel(qryAuditoria->FieldByName(campo).AsString(), QStringLiteral("\n")) : QString();
+    };
+    memAnterior->setPlainText(texto(QStringLiteral("Anterior")));
+    memNovo->setPlainText(texto(QStringLiteral("Novo")));
 }
 
 bool TfrmAuditoria::FormKeyDown(QKeyEvent* e)

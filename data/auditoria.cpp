@@ -31,7 +31,67 @@ QString ResumoRegistro(const DataSet& set, const QStringList& campos)
     QStringList partes;
     for (const QString& c : campos) {
         const Field& f = set.FieldByName(c);
-        partes << c + QLatin1Char('=') + (f.IsNull() ? QStringLiteral("-") : f.AsString());
+        partes << c + QLatin1Char('=') + (f.IsNull() ? QStringLiteral("-") : EscapaValorDoResumo(f.AsString()));
     }
     return partes.join(QStringLiteral("; "));
+}
+
+QString EscapaValorDoResumo(const QString& valor)
+{
+    QString out;
+    out.reserve(valor.size());
+    for (const QChar c : valor) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char('=')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QVector<CampoDoResumo> CamposDoResumo(const QString& resumo)
+{
+    // "; " and "=" split only where they are not escaped; the first "=" of a part ends the name
+    QVector<CampoDoResumo> campos;
+    CampoDoResumo atual;
+    bool noValor = false, escapado = false;
+    const auto fecha = [&] {
+        if (!atual.campo.isEmpty() || !atual.valor.isEmpty()) campos << atual;
+        atual = {};
+        noValor = false;
+    };
+    for (qsizetype i = 0; i < resumo.size(); ++i) {
+        const QChar c = resumo[i];
+        if (escapado) {
+            (noValor ? atual.valor : atual.campo) += c;
+            escapado = false;
+        } else if (c == QLatin1Char('\\')) {
+            escapado = true;
+        } else if (c == QLatin1Char(';') && i + 1 < resumo.size() && resumo[i + 1] == QLatin1Char(' ')) {
+            fecha();
+            ++i;
+        } else if (c == QLatin1Char('=') && !noValor) {
+            noValor = true;
+        } else {
+            (noValor ? atual.valor : atual.campo) += c;
+        }
+    }
+    fecha();
+    return campos;
+}
+
+QString ResumoLegivel(const QString& resumo, const QString& separador)
+{
+    QString out;
+    out.reserve(resumo.size());
+    for (qsizetype i = 0; i < resumo.size(); ++i) {
+        const QChar c = resumo[i];
+        if (c == QLatin1Char('\\') && i + 1 < resumo.size()) {
+            out += resumo[++i];
+        } else if (c == QLatin1Char(';') && i + 1 < resumo.size() && resumo[i + 1] == QLatin1Char(' ')) {
+            out += separador;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }

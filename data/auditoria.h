@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include "data/connection.h"
 
 class DataSet;
@@ -20,5 +21,16 @@ struct RegistroAuditoria {
 void RegistraAuditoria(Connection& connection, const RegistroAuditoria& registro, qint64 idUsuario,
                        const QString& usuario);
 
-// "CAMPO=valor; CAMPO=valor" of the current row of `set` for the fields named (NULL as "-").
+// "CAMPO=valor; CAMPO=valor" of the current row of `set` for the fields named (NULL as "-"). A
+// value's own "\\", ";" and "=" are written "\\\\", "\\;" and "\\=", so each field can be told apart.
 QString ResumoRegistro(const DataSet& set, const QStringList& campos);
+QString EscapaValorDoResumo(const QString& valor);
+
+// The fields of a summary, their values as they were (unescaped), in order.
+struct CampoDoResumo {
+    QString campo, valor;
+    bool operator==(const CampoDoResumo&) const = default;
+};
+QVector<CampoDoResumo> CamposDoResumo(const QString& resumo);
+// The summary for reading: "CAMPO=valor" pairs, unescaped, joined by `separador`.
+QString ResumoLegivel(const QString& resumo, const QString& separador = QStringLiteral("; "));

@@ -72,6 +72,15 @@ QString Texto(const Field& campo, const QVariant& valor)
 
 namespace {
 
+// A text a spreadsheet would take for a formula (=, +, -, @, or a tab or carriage return before
+// one) is written after an apostrophe, which the spreadsheet shows as the text itself.
+QString TextoSemFormula(const QString& texto)
+{
+    static const QString inicioDeFormula = QStringLiteral("=+-@\t\r");
+    if (!texto.isEmpty() && inicioDeFormula.contains(texto.front())) return QLatin1Char('\'') + texto;
+    return texto;
+}
+
 void Celula(QString& saida, const QString& texto)
 {
     static const QRegularExpression especial(QStringLiteral("[;\"\r\n]"));
@@ -124,7 +133,11 @@ QString TextoCsv(const DataSet& dados, const QVector<ColunaPlanilha>& colunas)
     for (int r = 0; r < linhas; ++r) {
         for (int c = 0; c < campos.size(); ++c) {
             if (c) saida += QLatin1Char(';');
-            if (Field* f = campos[c]) Celula(saida, planilha::Texto(*f, dados.ValueAt(r, f->Index())));
+            if (Field* f = campos[c]) {
+                const QString texto = planilha::Texto(*f, dados.ValueAt(r, f->Index()));
+                // numbers and dates stay what they are; only texts can smuggle a formula
+                Celula(saida, f->Kind() == FieldKind::String ? TextoSemFormula(texto) : texto);
+            }
         }
         saida += QStringLiteral("\r\n");
     }

@@ -21,7 +21,8 @@ enum class FormatoPlanilha { Csv, Xlsx };
 // CR LF, the titles first. Numbers without thousands separators and with the decimal comma (the
 // decimals of the field's display mask, or as many as the value has), dates dd/mm/aaaa (date and
 // time when the time is not midnight), NULL as an empty cell. A cell holding ";", a quote or a
-// line break is quoted, its quotes doubled. Rows are read where they are: the set does not move.
+// line break is quoted, its quotes doubled. A text cell that starts with "=", "+", "-", "@", a tab or a
+// carriage return gets a leading apostrophe, so no spreadsheet runs it as a formula. Rows are read where they are: the set does not move.
 QString TextoCsv(const DataSet& dados, const QVector<ColunaPlanilha>& colunas);
 
 // Writes the sheet to `arquivo`: CSV in UTF-8 with a byte-order mark, or an .xlsx workbook with

@@ -3,6 +3,7 @@
 #include <exception>
 #include "data/dberror.h"
 #include "data/errorlog.h"
+#include "data/recusa.h"
 #include "widgets/seams.h"
 
 namespace ui {
@@ -25,6 +26,8 @@ bool Guard(QWidget* screen, const std::function<void()>& fn)
     try {
         fn();
         return true;
+    } catch (const Recusa& e) {
+        MsgBox(QStringLiteral("Atenção"), e.message(), MsgIcon::Warning, MsgButtons::Ok, screen);
     } catch (const DbError& e) {
         LogDbError(e, ScreenName(screen));
         ShowError(screen, e.message(), e.statement());

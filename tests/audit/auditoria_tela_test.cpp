@@ -22,7 +22,7 @@ protected:
         const Linha linhas[] = {
             {1, 31, 2, "ADMINISTRADOR", "ESTOQUE EXCLUIDO", "estoquerota", 500, 10, "idproduto=1; preco=10; qnt=5", ""},
             {2, 30, 3, "ANA PAULA", "ESTOQUE INCLUIDO", "estoquerota", 501, 11, "", "idproduto=2; preco=5,5; qnt=3"},
-            {3, 10, 3, "ANA PAULA", "FICHA ALTERADA", "pedidocliente", 100, 10, "ficha=05; idCliente=20", "ficha=77; idCliente=20"},
+            {3, 10, 3, "ANA PAULA", "FICHA ALTERADA", "pedidocliente", 100, 10, "ficha=05; idCliente=20", "ficha=1\\; idCliente\\=99; idCliente=20"},
             {4, 0, 2, "ADMINISTRADOR", "DESPESA EXCLUIDA", "despesas", 400, 10, "valor=25,5; tipoLanc=0", ""},
             {5, 0, 2, "ADMINISTRADOR", "KIT CARREGADO", "cadKitsRota", 1, 11, "", "idKit=7; descricao=KIT ESCOLAR; qt=2"},
             {6, 5, 2, "ADMINISTRADOR", "FECHAMENTO GRAVADO", "fechamentos", 9, 10, "", "DINHEIRO=100"},
@@ -84,10 +84,12 @@ TEST_F(TelaAuditoria, ListsTheLast30DaysNewestFirstWithTheFiltersSetToAll)
 
     // the current row's values in full
     EXPECT_EQ(t->memAnterior->toPlainText(), QString());
-    EXPECT_EQ(t->memNovo->toPlainText(), QStringLiteral("idKit=7; descricao=KIT ESCOLAR; qt=2"));
+    EXPECT_EQ(t->memNovo->toPlainText(), QStringLiteral("idKit=7\ndescricao=KIT ESCOLAR\nqt=2"));
     ClickRow(t->DBGrid1, 2, QStringLiteral("FICHA ALTERADA"));
-    EXPECT_EQ(t->memAnterior->toPlainText(), QStringLiteral("ficha=05; idCliente=20"));
-    EXPECT_EQ(t->memNovo->toPlainText(), QStringLiteral("ficha=77; idCliente=20"));
+    EXPECT_EQ(t->memAnterior->toPlainText(), QStringLiteral("ficha=05\nidCliente=20"));
+    // a value holding "; " and "=" is shown as it was typed, one field a line
+    EXPECT_EQ(t->memNovo->toPlainText(), QStringLiteral("ficha=1; idCliente=99\nidCliente=20"));
+    EXPECT_EQ(t->DBGrid1->CellText(2, 7), QStringLiteral("ficha=1; idCliente=99; idCliente=20"));
     EXPECT_EQ(msgs.Count(), 0);
 
     t->resize(1366, 768);

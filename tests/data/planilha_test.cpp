@@ -111,6 +111,37 @@ TEST_F(PlanilhaTest, CsvReadsBackToTheSameCellsAndLeavesTheListWhereItWas)
     EXPECT_EQ(comVazia[1], (QStringList{QStringLiteral("3"), QString()}));
 }
 
+TEST(PlanilhaCsv, TextsThatSpreadsheetsWouldRunAsFormulasAreWrittenAsTextAndNumbersStayNumbers)
+{
+    // text as typed, the cell as written
+    const std::vector<std::pair<QString, QString>> casos = {
+        {QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("'=cmd|' /C calc'!A0")},
+        {QStringLiteral("=HYPERLINK(\"http://x\";\"y\")"), QStringLiteral("'=HYPERLINK(\"http://x\";\"y\")")},
+        {QStringLiteral("+55 16 3333"), QStringLiteral("'+55 16 3333")},
+        {QStringLiteral("-2+3"), QStringLiteral("'-2+3")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {QStringLiteral("\t=1"), QStringLiteral("'\t=1")},
+        {QStringLiteral("\r=1"), QStringLiteral("'\r=1")},
+        {QStringLiteral("RUA A = B"), QStringLiteral("RUA A = B")},
+        {QStringLiteral("'já citado"), QStringLiteral("'já citado")},
+    };
+    Query q;
+    QStringList selects;
+    for (int i = 0; i < int(casos.size()); ++i)
+        selects << QStringLiteral("select %1 as ordem, cast(:t%1 as char) as obs, cast(-12.5 as decimal(14,4)) as valor").arg(i);
+    q.SQL.Add(selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by ordem"));
+    for (int i = 0; i < int(casos.size()); ++i) q.ParamByName(QStringLiteral("t%1").arg(i)).SetValue(casos[size_t(i)].first);
+    q.Open();
+    const QVector<QStringList> celulas =
+        LeCsv(TextoCsv(q, {{QStringLiteral("obs"), QStringLiteral("OBS")}, {QStringLiteral("valor"), QStringLiteral("VALOR")}}));
+    ASSERT_EQ(celulas.size(), int(casos.size()) + 1);
+    for (int i = 0; i < int(casos.size()); ++i) {
+        SCOPED_TRACE(casos[size_t(i)].first.toStdString());
+        EXPECT_EQ(celulas[i + 1][0], casos[size_t(i)].second);
+        EXPECT_EQ(celulas[i + 1][1], QStringLiteral("-12,5"));  // a negative amount stays a number
+    }
+}
+
 TEST_F(PlanilhaTest, WorkbookHoldsNumbersDatesAndTextUnderBoldTitles)
 {
     const QString arquivo = pasta.filePath(QStringLiteral("lista.xlsx"));
