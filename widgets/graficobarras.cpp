@@ -28,9 +28,11 @@ const QLocale& Brasil()
 } // namespace
 
 GraficoDeBarras::GraficoDeBarras(const QString& titulo, Direcao direcao, QWidget* parent)
-    : QChartView(parent), direcao_(direcao), nomeDaImagem_(titulo), menu_(new QMenu(this))
+    // the view is given its chart from the start: a view made without one makes a default chart,
+    // and setChart lets go of that one without deleting it
+    : QChartView(new QChart, parent), direcao_(direcao), nomeDaImagem_(titulo), menu_(new QMenu(this))
 {
-    auto* c = new QChart;
+    QChart* c = chart();
     c->setTitle(titulo);
     QFont f = c->titleFont();
     f.setBold(true);
@@ -45,7 +47,6 @@ GraficoDeBarras::GraficoDeBarras(const QString& titulo, Direcao direcao, QWidget
     c->layout()->setContentsMargins(0, 0, 0, 0);
     c->setBackgroundRoundness(0);
     c->legend()->setAlignment(Qt::AlignBottom);
-    setChart(c);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     setMinimumSize(220, 160);
