@@ -2,7 +2,8 @@
 #include <QDateTime>
 #include "data/acoesauditoria.h"
 #include "data/query.h"
-#include "data/transaction.h"
+#include "data/recusa.h"
+#include "data/rotafechada.h"
 #include "frame/auditoria.h"
 #include "routes/estoquerota.h"
 
@@ -55,8 +56,6 @@ QString ResumoCarga(Connection& c, qint64 idKitRota)
                        : ResumoRegistro(q, {QStringLiteral("idKit"), QStringLiteral("descricao"), QStringLiteral("qt")});
 }
 
-} // namespace
-
 bool KitNaRota(qint64 idRota, qint64 idKit)
 {
     Query q;
@@ -67,10 +66,26 @@ bool KitNaRota(qint64 idRota, qint64 idKit)
     return !q.IsEmpty();
 }
 
+bool RotaSaiuParaVenda(qint64 idRota)
+{
+    Query q;
+    Linhas(q, {"select DtSaida from rotas"});
+    q.SQL.Add(QStringLiteral("where id=") + Id(idRota));
+    q.Open();
+    if (q.IsEmpty()) return false;
+    const Field& saida = q.FieldByName(QStringLiteral("DtSaida"));
+    return !saida.IsNull() && !saida.AsString().trimmed().isEmpty();
+}
+
+} // namespace
+
 qint64 CarregaKit(const CargaKit& c)
 {
     Query q;
-    Transaction transacao(q.GetConnection());
+    // checked under the route's lock, inside the loading's transaction: two workstations cannot
+    // both find the kit missing and load it
+    CorrecaoDaRota correcao(q.GetConnection(), int(c.idRota));
+    if (KitNaRota(c.idRota, c.idKit)) throw Recusa(QStringLiteral("Kit já está presente neste carregamento"));
 
     Linhas(q, {"INSERT INTO cadKitsRota SET", "idRota=:idRota", ",idKit=:idKit", ",qt=:qt"});
     q.ParamByName(QStringLiteral("idRota")).SetAsInteger(c.idRota);
@@ -107,14 +122,15 @@ qint64 CarregaKit(const CargaKit& c)
     }
     Audita(q.GetConnection(),
            {acao::KitCarregado, QStringLiteral("cadKitsRota"), idKitRota, c.idRota, {}, ResumoCarga(q.GetConnection(), idKitRota)});
-    transacao.Commit();
+    correcao.Commit();
     return idKitRota;
 }
 
 void RetiraKit(qint64 idKitRota, qint64 idRota)
 {
     Query q;
-    Transaction transacao(q.GetConnection());
+    CorrecaoDaRota correcao(q.GetConnection(), int(idRota));
+    if (RotaSaiuParaVenda(idRota)) throw Recusa(QStringLiteral("Esta Rota saiu para venda"));
 
     const QString anterior = ResumoCarga(q.GetConnection(), idKitRota);
     Linhas(q, {"delete from cadKitsRota"});
@@ -147,18 +163,7 @@ void RetiraKit(qint64 idKitRota, qint64 idRota)
     q.SQL.Add(QStringLiteral("and round(qnt, 4)=0"));
     q.ExecSQL();
     Audita(q.GetConnection(), {acao::KitRetirado, QStringLiteral("cadKitsRota"), idKitRota, idRota, anterior, {}});
-    transacao.Commit();
-}
-
-bool RotaSaiuParaVenda(qint64 idRota)
-{
-    Query q;
-    Linhas(q, {"select DtSaida from rotas"});
-    q.SQL.Add(QStringLiteral("where id=") + Id(idRota));
-    q.Open();
-    if (q.IsEmpty()) return false;
-    const Field& saida = q.FieldByName(QStringLiteral("DtSaida"));
-    return !saida.IsNull() && !saida.AsString().trimmed().isEmpty();
+    correcao.Commit();
 }
 
 TotaisCarga SomaCarga(qint64 idRota)

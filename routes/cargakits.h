@@ -5,8 +5,9 @@
 // Loading kits onto a route and taking them off again. A loading is a link (cadKitsRota), a copy
 // of the kit's items as they are at that moment (cadKitsRotaItens) and the goods added to the
 // route stock (estoquerota), a product the route already carries growing in quantity at its own
-// price. Each loading and each removal is one transaction: it happens whole or not at all, with its
-// audit row naming the user logged in.
+// price. Each loading and each removal is one transaction under the route's lock, its checks
+// included: it happens whole or not at all, with its audit row naming the user logged in. A closed
+// route takes neither, and a refusal is a Recusa (its text is what the user is told).
 
 struct CargaKit {
     qint64 idRota = 0;
@@ -15,15 +16,12 @@ struct CargaKit {
     double kits = 0;        // number of kits; fractions allowed
 };
 
-// Whether the kit is already loaded onto the route.
-bool KitNaRota(qint64 idRota, qint64 idKit);
-// Loads the kits; returns the new link's id.
+// Loads the kits; returns the new link's id. Refused when the kit is on the route already.
 qint64 CarregaKit(const CargaKit& carga);
 // Takes a loading off its route: its goods leave the stock, and every stock row of the route that
-// has come down to zero goes.
+// has come down to zero goes. Refused once the sellers' application has marked the route's
+// departure for sale.
 void RetiraKit(qint64 idKitRota, qint64 idRota);
-// Whether the sellers' application has marked the route's departure for sale.
-bool RotaSaiuParaVenda(qint64 idRota);
 
 // What the loadings of a route add up to, over every copied item line.
 struct TotaisCarga {

@@ -1,6 +1,18 @@
 #include "routes/estoquerota.h"
 #include <QDateTime>
+#include "data/acoesauditoria.h"
 #include "data/query.h"
+#include "data/recusa.h"
+#include "data/rotafechada.h"
+#include "frame/auditoria.h"
+
+namespace {
+
+const QString kTabela = QStringLiteral("estoquerota");
+// What the audit keeps of a stock row.
+const QStringList kCamposAuditados = {QStringLiteral("idproduto"), QStringLiteral("preco"), QStringLiteral("qnt")};
+
+} // namespace
 
 void InsereEstoque(qint64 idRota, qint64 idProduto, double preco, double qnt, qint64 idVendedor)
 {
@@ -19,4 +31,49 @@ void InsereEstoque(qint64 idRota, qint64 idProduto, double preco, double qnt, qi
     q.ParamByName(QStringLiteral("datacadastro")).SetAsDateTime(QDateTime::currentDateTime());
     q.ParamByName(QStringLiteral("ativo")).SetAsInteger(1);
     q.ExecSQL();
+}
+
+qint64 LancaNoEstoque(qint64 idRota, qint64 idProduto, double qnt, qint64 idVendedor)
+{
+    Query q;
+    Connection& conexao = q.GetConnection();
+    // looked for under the route's lock: two workstations cannot both find the product missing
+    CorrecaoDaRota correcao(conexao, int(idRota));
+    q.SQL.Add(QStringLiteral("select * from  estoquerota where "));
+    q.SQL.Add(QStringLiteral("    idRota=:idRota"));
+    q.SQL.Add(QStringLiteral("and idproduto=:idproduto"));
+    q.ParamByName(QStringLiteral("idRota")).SetAsInteger(idRota);
+    q.ParamByName(QStringLiteral("idproduto")).SetAsInteger(idProduto);
+    q.Open();
+    if (!q.IsEmpty()) throw Recusa(QStringLiteral("Item já lançado"));
+
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add(QStringLiteral("select preco from produtos where id=:id"));
+    q.ParamByName(QStringLiteral("id")).SetAsInteger(idProduto);
+    q.Open();
+    if (q.IsEmpty()) throw Recusa(QStringLiteral("Produto não encontrado."));  // deleted meanwhile
+    InsereEstoque(idRota, idProduto, q.FieldByName(QStringLiteral("preco")).AsFloat(), qnt, idVendedor);
+
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add(QStringLiteral("select last_insert_id() id"));
+    q.Open();
+    const qint64 id = q.FieldByName(QStringLiteral("id")).AsLargeInt();
+    Audita(conexao, {acao::EstoqueIncluido, kTabela, id, idRota, {}, ResumoGravado(conexao, kTabela, id, kCamposAuditados)});
+    correcao.Commit();
+    return id;
+}
+
+void RetiraDoEstoque(qint64 idRota, qint64 idEstoque)
+{
+    Query q;
+    Connection& conexao = q.GetConnection();
+    CorrecaoDaRota correcao(conexao, int(idRota));
+    const QString anterior = ResumoGravado(conexao, kTabela, idEstoque, kCamposAuditados);
+    q.SQL.Add(QStringLiteral("delete from estoquerota where id=") + QString::number(idEstoque));
+    q.ExecSQL();
+    if (q.RowsAffected() == 0) return;  // taken out at another workstation meanwhile
+    Audita(conexao, {acao::EstoqueExcluido, kTabela, idEstoque, idRota, anterior, {}});
+    correcao.Commit();
 }

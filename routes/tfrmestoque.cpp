@@ -4,9 +4,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include "core/numberformat.h"
-#include "data/acoesauditoria.h"
-#include "data/transaction.h"
-#include "frame/auditoria.h"
 #include "frame/screenparts.h"
 #include "routes/estoquerota.h"
 #include "routes/partesrota.h"
@@ -17,11 +14,6 @@
 #include "widgets/seams.h"
 
 TfrmEstoque* frmEstoque = nullptr;
-
-namespace {
-// What the audit keeps of a stock row.
-const QStringList kCamposAuditados = {QStringLiteral("idproduto"), QStringLiteral("preco"), QStringLiteral("qnt")};
-}  // namespace
 
 TfrmEstoque::TfrmEstoque(QWidget* owner, qint64 numrota, qint64 CodVendedor, const QString& nomeVendedor)
     : TfrmModelo(owner), numrota_(numrota), codVendedor_(CodVendedor)
@@ -150,35 +142,8 @@ bool TfrmEstoque::Inserir()
         edtQtde->setFocus();
         return false;
     }
-    Query procura;
-    procura.SQL.Add(QStringLiteral("select * from  estoquerota where "));
-    procura.SQL.Add(QStringLiteral("    idRota=:idRota"));
-    procura.SQL.Add(QStringLiteral("and idproduto=:idproduto"));
-    procura.ParamByName(QStringLiteral("idRota")).SetAsInteger(numrota_);
-    procura.ParamByName(QStringLiteral("idproduto")).SetAsInteger(idProduto);
-    procura.Open();
-    if (!procura.IsEmpty()) {
-        ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Item já lançado"), ui::MsgIcon::Warning, ui::MsgButtons::Ok,
-                   this);
-        return false;
-    }
-    // at the price the screen shows for the product
-    if (!qryProd->Locate(QStringLiteral("id"), idProduto)) return true;
-    {
-        Transaction transacao(qryEu->GetConnection());
-        InsereEstoque(numrota_, idProduto, qryProd->FieldByName(QStringLiteral("preco")).AsFloat(), qnt.toDouble(),
-                      codVendedor_);
-        qryEu->Close();
-        qryEu->SQL.Clear();
-        qryEu->SQL.Add(QStringLiteral("select last_insert_id() id"));
-        qryEu->Open();
-        const qint64 id = qryEu->FieldByName(QStringLiteral("id")).AsLargeInt();
-        qryEu->Close();
-        Audita(qryEu->GetConnection(), {acao::EstoqueIncluido, QStringLiteral("estoquerota"), id, numrota_, {},
-                                        ResumoGravado(qryEu->GetConnection(), QStringLiteral("estoquerota"), id,
-                                                      kCamposAuditados)});
-        transacao.Commit();
-    }
+    // refused when the product is on the route already; at the product's price of this moment
+    LancaNoEstoque(numrota_, idProduto, qnt.toDouble(), codVendedor_);
     AbreLista();
     return true;
 }
@@ -188,20 +153,7 @@ void TfrmEstoque::btnInserirClick() { Inserir(); }
 void TfrmEstoque::Excluir1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty()) return;
-    const qint64 id = qryLista->FieldByName(QStringLiteral("id")).AsLargeInt();
-    {
-        Transaction transacao(qryEu->GetConnection());
-        const QString anterior = ResumoGravado(qryEu->GetConnection(), QStringLiteral("estoquerota"), id, kCamposAuditados);
-        qryEu->Close();
-        qryEu->SQL.Clear();
-        qryEu->SQL.Add(QStringLiteral("delete from estoquerota where id=") + QString::number(id));
-        qryEu->ExecSQL();
-        // one deleted at another workstation meanwhile is no change of this one
-        if (qryEu->RowsAffected() > 0) {
-            Audita(qryEu->GetConnection(), {acao::EstoqueExcluido, QStringLiteral("estoquerota"), id, numrota_, anterior, {}});
-            transacao.Commit();
-        }
-    }
+    RetiraDoEstoque(numrota_, qryLista->FieldByName(QStringLiteral("id")).AsLargeInt());
     AbreLista();
 }
 
@@ -209,9 +161,9 @@ bool TfrmEstoque::FormKeyDown(QKeyEvent* e)
 {
     if (focusWidget() != edtQtde) return false;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        bool feito = true;
+        bool feito = false;
         ui::Guard(this, [&] { feito = Inserir(); });
-        return !feito;  // a refusal keeps the focus in the box
+        return !feito;  // a refusal (or a failure) keeps the focus in the box
     }
     return TeclaNumero(edtQtde, e, true);
 }

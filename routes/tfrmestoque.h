@@ -47,7 +47,8 @@ protected:
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
-    // Inserir; false when it was refused (the focus is then back in the quantity box).
+    // Inserir; false when the quantity was refused (the focus is then back in the quantity box). A
+    // change the route refuses is thrown (Recusa).
     bool Inserir();
     void AtualizaTotais();
 

@@ -191,21 +191,14 @@ void TfrmKitRota::btnInserirClick()
         edtQt->setFocus();
         return;
     }
-    if (KitNaRota(carga.idRota, carga.idKit)) {
-        Aviso(QStringLiteral("Kit já está presente neste carregamento"));
-        return;
-    }
-    CarregaKit(carga);
+    CarregaKit(carga);  // refused when the kit is on the route already
     AbreLista();
 }
 
 void TfrmKitRota::ExcluiKit()
 {
     if (!qryLista->Active() || qryLista->IsEmpty()) return;
-    if (RotaSaiuParaVenda(idRota_)) {
-        Aviso(QStringLiteral("Esta Rota saiu para venda"));
-        return;
-    }
+    // refused once the route has left for sale
     RetiraKit(qryLista->FieldByName(QStringLiteral("id")).AsLargeInt(),
               qryLista->FieldByName(QStringLiteral("idRota")).AsLargeInt());
     AbreLista();

@@ -2,11 +2,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include "core/money.h"
 #include "core/numberformat.h"
 #include "data/acoesauditoria.h"
-#include "data/transaction.h"
+#include "data/rotafechada.h"
 #include "frame/auditoria.h"
 #include "frame/figuras.h"
 #include "frame/openscreen.h"
@@ -124,7 +125,6 @@ TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::functi
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     // before a card is open: Novo and Sair
-    barra_.SemRegistro();
     dscPedidoDataChange();
 
     ui::Guard(this, [&] {
@@ -140,8 +140,7 @@ TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::functi
 
         if (numId > 0) {
             // correction of a card of the route: open for editing, and Sair stays possible
-            NumID = numId;
-            AbreFicha(true);
+            AbreFicha(numId);
             btnSair->setEnabled(true);
         }
     });
@@ -312,6 +311,7 @@ qint64 TfrmNovaVenda::RotaIdRef() const { return qryRota->FieldByName(QStringLit
 void TfrmNovaVenda::dscPedidoDataChange()
 {
     if (tblPedido->Active()) barra_.Regra(*tblPedido);
+    else barra_.SemRegistro();
     // lines belong to a card: none can be entered before there is one
     const bool ficha = NumID > 0;
     for (QWidget* w : {static_cast<QWidget*>(DBLookupComboBox1), static_cast<QWidget*>(edtQt),
@@ -337,47 +337,55 @@ void TfrmNovaVenda::MostraCliente()
 
 void TfrmNovaVenda::btnNovoClick()
 {
+    // the card worked on until now is put away first: a Novo that fails leaves no card, never the
+    // previous one, for Inserir or Cancelar to act on
+    EsqueceFicha();
     if (qryProduto->Active()) qryProduto->Refresh();
     else qryProduto->Open();
 
-    // the next number among the cards of this route and seller
-    qryEu->Close();
-    qryEu->SQL.Clear();
-    qryEu->SQL.Add(QStringLiteral("select max(cast(ficha as UNSIGNED))+1 ficha from pedidocliente "));
-    qryEu->SQL.Add(QStringLiteral("where 1=1"));
-    qryEu->SQL.Add(QStringLiteral("and rota=") + QString::number(RotaCod()));
-    qryEu->SQL.Add(QStringLiteral("and idRef=") + QString::number(RotaIdRef()));
-    qryEu->Open();
-    const QString numero = FormatFloat(QStringLiteral("00"), double(qryEu->FieldByName(QStringLiteral("ficha")).AsLargeInt()));
-    qryEu->Close();
-
-    tblPedido->Close();
-    tblPedido->SQL.Clear();
-    tblPedido->SQL.Add(QStringLiteral("select * from pedidocliente where id =0"));
-    tblPedido->Open();
-    tblPedido->Append();
-    const QDate hoje = QDate::currentDate();
-    tblPedido->FieldByName(QStringLiteral("emissao")).SetAsDate(hoje);
-    tblPedido->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
-    tblPedido->FieldByName(QStringLiteral("vencimento")).SetAsDate(hoje.addDays(60));
-    tblPedido->FieldByName(QStringLiteral("rota")).SetAsInteger(RotaCod());
-    tblPedido->FieldByName(QStringLiteral("resta")).SetAsFloat(0);
-    tblPedido->FieldByName(QStringLiteral("idCliente")).SetAsInteger(0);
-    tblPedido->FieldByName(QStringLiteral("situacao")).SetAsInteger(0);
-    tblPedido->FieldByName(QStringLiteral("prestouConta")).SetAsFloat(0);
-    tblPedido->FieldByName(QStringLiteral("ficha")).SetAsString(numero);
-    tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
-    tblPedido->FieldByName(QStringLiteral("idRef")).SetAsInteger(RotaIdRef());
+    qint64 id = 0;
     {
-        Transaction transacao(Conexao());
+        auto semFicha = qScopeGuard([this] { EsqueceFicha(); });
+        // numbered and created under the route's lock, in one transaction
+        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
+
+        // the next number among the cards of this route and seller
+        qryEu->Close();
+        qryEu->SQL.Clear();
+        qryEu->SQL.Add(QStringLiteral("select max(cast(ficha as UNSIGNED))+1 ficha from pedidocliente "));
+        qryEu->SQL.Add(QStringLiteral("where 1=1"));
+        qryEu->SQL.Add(QStringLiteral("and rota=") + QString::number(RotaCod()));
+        qryEu->SQL.Add(QStringLiteral("and idRef=") + QString::number(RotaIdRef()));
+        qryEu->Open();
+        const QString numero =
+            FormatFloat(QStringLiteral("00"), double(qryEu->FieldByName(QStringLiteral("ficha")).AsLargeInt()));
+        qryEu->Close();
+
+        tblPedido->SQL.Clear();
+        tblPedido->SQL.Add(QStringLiteral("select * from pedidocliente where id =0"));
+        tblPedido->Open();
+        tblPedido->Append();
+        const QDate hoje = QDate::currentDate();
+        tblPedido->FieldByName(QStringLiteral("emissao")).SetAsDate(hoje);
+        tblPedido->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
+        tblPedido->FieldByName(QStringLiteral("vencimento")).SetAsDate(hoje.addDays(60));
+        tblPedido->FieldByName(QStringLiteral("rota")).SetAsInteger(RotaCod());
+        tblPedido->FieldByName(QStringLiteral("resta")).SetAsFloat(0);
+        tblPedido->FieldByName(QStringLiteral("idCliente")).SetAsInteger(0);
+        tblPedido->FieldByName(QStringLiteral("situacao")).SetAsInteger(0);
+        tblPedido->FieldByName(QStringLiteral("prestouConta")).SetAsFloat(0);
+        tblPedido->FieldByName(QStringLiteral("ficha")).SetAsString(numero);
+        tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
+        tblPedido->FieldByName(QStringLiteral("idRef")).SetAsInteger(RotaIdRef());
         tblPedido->Post();
         // the card is the row this insert made, whatever other workstations insert meanwhile
-        const qint64 id = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
+        id = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
         Registra(acao::FichaIncluida, kPedido, id, {}, ResumoGravado(Conexao(), kPedido, id, kCamposFicha));
-        transacao.Commit();
-        NumID = id;  // only a card that stays takes lines
+        if (!ReabreFicha(id, false)) return;
+        correcao.Commit();
+        semFicha.dismiss();
     }
-    AbreFicha(false);
+    EditaFicha(id);  // only a card that stays takes lines
     DBLookupComboBox2->setFocus();  // the customer comes first
 }
 
@@ -389,31 +397,52 @@ void TfrmNovaVenda::Registra(const QString& acao, const QString& tabela, qint64 
     Audita(Conexao(), {acao, tabela, id, RotaCod(), anterior, novo});
 }
 
-void TfrmNovaVenda::AbreFicha(bool correcao)
+void TfrmNovaVenda::EsqueceFicha()
+{
+    NumID = 0;
+    tblPedido->Close();
+    qryLista->Close();
+    qryTotal->Close();
+    lblItens->setText(QStringLiteral("00"));
+    dscPedidoDataChange();
+}
+
+bool TfrmNovaVenda::ReabreFicha(qint64 id, bool correcao)
 {
     tblPedido->Close();
     tblPedido->SQL.Clear();
     tblPedido->SQL.Add(QStringLiteral("select * from pedidocliente"));
     tblPedido->SQL.Add(QStringLiteral("where id=:id"));
-    tblPedido->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
+    tblPedido->ParamByName(QStringLiteral("id")).SetAsInteger(id);
     tblPedido->Open();
-    if (tblPedido->IsEmpty()) {
-        // deleted meanwhile at another workstation: nothing to correct, and no line may go to it
-        NumID = 0;
-        AbreLista();
-        return;
-    }
+    if (tblPedido->IsEmpty()) return false;
+    const QStringList campos = kCamposFicha + QStringList{QStringLiteral("ativo")};
+    const QString anterior = correcao ? ResumoGravado(Conexao(), kPedido, id, campos) : QString();
+    tblPedido->Edit();
+    tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
+    tblPedido->Post();
+    if (correcao) Registra(acao::FichaAbertaParaCorrecao, kPedido, id, anterior, ResumoGravado(Conexao(), kPedido, id, campos));
+    return true;
+}
+
+void TfrmNovaVenda::AbreFicha(qint64 id)
+{
+    EsqueceFicha();
     {
-        Transaction transacao(Conexao());
-        const QStringList campos = kCamposFicha + QStringList{QStringLiteral("ativo")};
-        const QString anterior = correcao ? ResumoGravado(Conexao(), kPedido, NumID, campos) : QString();
-        tblPedido->Edit();
-        tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
-        tblPedido->Post();
-        if (correcao)
-            Registra(acao::FichaAbertaParaCorrecao, kPedido, NumID, anterior, ResumoGravado(Conexao(), kPedido, NumID, campos));
-        transacao.Commit();
+        // a card that cannot be opened (deleted meanwhile at another workstation, a closed route)
+        // leaves the screen with none
+        auto semFicha = qScopeGuard([this] { EsqueceFicha(); });
+        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
+        if (!ReabreFicha(id, true)) return;
+        correcao.Commit();
+        semFicha.dismiss();
     }
+    EditaFicha(id);
+}
+
+void TfrmNovaVenda::EditaFicha(qint64 id)
+{
+    NumID = id;
     tblPedido->Edit();
     AbreLista();
 }
@@ -472,6 +501,10 @@ void TfrmNovaVenda::btnInserirClick()
         return;
     }
 
+    const Money quantidade = Money::fromUnits(qt * Money::kScale);
+    // the card's line of the product is looked for under the route's lock, in the transaction that
+    // writes it: two workstations cannot both find none and make two
+    CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
     qryPedidoItens->Close();
     qryPedidoItens->SQL.Clear();
     qryPedidoItens->SQL.Add(QStringLiteral("select * from estoqueficha"));
@@ -480,8 +513,6 @@ void TfrmNovaVenda::btnInserirClick()
     qryPedidoItens->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
     qryPedidoItens->ParamByName(QStringLiteral("idP")).SetAsString(qryProduto->FieldByName(QStringLiteral("id")).AsString());
     qryPedidoItens->Open();
-    const Money quantidade = Money::fromUnits(qt * Money::kScale);
-    Transaction transacao(Conexao());
     const bool nova = qryPedidoItens->IsEmpty();
     const QString anterior =
         nova ? QString()
@@ -505,7 +536,7 @@ void TfrmNovaVenda::btnInserirClick()
     const qint64 linha = qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt();
     Registra(nova ? acao::ItemIncluido : acao::ItemAlterado, kLinhas, linha, anterior,
              ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha));
-    transacao.Commit();
+    correcao.Commit();
     qryPedidoItens->Close();
     qryLista->Refresh();
 }
@@ -515,7 +546,7 @@ void TfrmNovaVenda::Excluir1Click()
     if (!qryLista->Active() || qryLista->IsEmpty()) return;  // no line to delete
     const qint64 linha = qryLista->FieldByName(QStringLiteral("Linha")).AsLargeInt();
     {
-        Transaction transacao(Conexao());
+        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
         const QString anterior = ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha);
         qryEu->Close();
         qryEu->SQL.Clear();
@@ -524,7 +555,7 @@ void TfrmNovaVenda::Excluir1Click()
         // one deleted at another workstation meanwhile is no change of this one
         if (qryEu->RowsAffected() > 0) {
             Registra(acao::ItemExcluido, kLinhas, linha, anterior, {});
-            transacao.Commit();
+            correcao.Commit();
         }
     }
     qryLista->Refresh();
@@ -538,25 +569,26 @@ void TfrmNovaVenda::btnAlterarClick()
 
 void TfrmNovaVenda::btnSalvarClick()
 {
-    if (!tblPedido->Editing()) return;
+    if (!tblPedido->Editing() || NumID <= 0) return;
     {
-        Transaction transacao(Conexao());
+        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
         const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
         tblPedido->Post();
         const QString novo = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
         if (novo != anterior) Registra(acao::FichaAlterada, kPedido, NumID, anterior, novo);
-        transacao.Commit();
+        correcao.Commit();
     }
     if (pesquisar_) pesquisar_();
 }
 
 void TfrmNovaVenda::btnCancelarClick()
 {
+    if (NumID <= 0) return;  // no card open: nothing to delete or drop
     if (ui::MsgBox(kAtencao, QStringLiteral("Apagar esta ficha?"), ui::MsgIcon::Question, ui::MsgButtons::YesNo, this) ==
         ui::MsgAnswer::Yes) {
         {
             // the card and its lines go together or not at all, with the audit row
-            Transaction apaga(qryEu->GetConnection());
+            CorrecaoDaRota apaga(Conexao(), int(RotaCod()));
             const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
             qryEu->Close();
             qryEu->SQL.Clear();

@@ -53,7 +53,7 @@ public:
 
     Query *qryRota, *qryClientes, *qryProduto, *tblPedido, *qryLista, *qryTotal, *qryPedidoItens;
     DataSource *dsRota, *dsClientes, *dsProduto, *dscPedido, *dsLista, *dsTotal;
-    qint64 NumID = 0;  // the card being worked on (0: none yet)
+    qint64 NumID = 0;  // the card being worked on (0: none)
 
     void btnNovoClick();
     void btnAlterarClick();
@@ -69,9 +69,15 @@ public:
 private:
     void MontaTela();
     void dscPedidoDataChange();
-    // Reopens the card NumID for editing, with its lines; a correction (a card the opener gave)
-    // is audited.
-    void AbreFicha(bool correcao);
+    // No card open: NumID 0, the card and its lines closed, only Novo and Sair at hand.
+    void EsqueceFicha();
+    // Opens card `id` and marks it as being worked on (ativo 0), inside the caller's correction of
+    // the route; the correction of a card the opener gave is audited. False when the card is gone.
+    bool ReabreFicha(qint64 id, bool correcao);
+    // Opens the card the opener gave for correction, with its lines; refused on a closed route.
+    void AbreFicha(qint64 id);
+    // The card becomes the one worked on: in edit, its lines shown.
+    void EditaFicha(qint64 id);
     Connection& Conexao() const;
     // The audit row of a change of this screen's route, inside the change's transaction.
     void Registra(const QString& acao, const QString& tabela, qint64 id, const QString& anterior, const QString& novo);

@@ -118,10 +118,11 @@ void TfrmPedidos::btnPesquisarClick()
         qryPedidos->SQL.Add(QStringLiteral("AND clientes.nome like :paramPedido"));
         qryPedidos->ParamByName(QStringLiteral("paramPedido")).SetAsString(QLatin1Char('%') + Edit1->Text() + QLatin1Char('%'));
     }
-    // the day after the end date as a bound, so the whole end day is in
-    const QString yyyymmdd = QStringLiteral("yyyyMMdd");
-    qryPedidos->SQL.Add(QStringLiteral("and pedidocliente.dataCadastro between ") + dt1->date().toString(yyyymmdd) +
-                        QStringLiteral(" and ") + dt2->date().toString(yyyymmdd) + QStringLiteral("+1"));
+    // up to the start of the day after the end date, so the whole end day is in (and a month's
+    // last day has a next day too)
+    qryPedidos->SQL.Add(QStringLiteral("and pedidocliente.dataCadastro >= :inicio and pedidocliente.dataCadastro < :fim"));
+    qryPedidos->ParamByName(QStringLiteral("inicio")).SetAsDate(dt1->date());
+    qryPedidos->ParamByName(QStringLiteral("fim")).SetAsDate(dt2->date().addDays(1));
     const qint64 rota = DBLookupComboBox1->KeyValue().toLongLong();
     if (rota > 0) qryPedidos->SQL.Add(QStringLiteral("and pedidocliente.rota=") + QString::number(rota));
     qryPedidos->SQL.Add(QStringLiteral("group by estoqueficha.idPedido"));

@@ -23,12 +23,7 @@ protected:
         t = new TfrmEstoque(nullptr, kRota, 4, QStringLiteral("JOAO PEREIRA"));
         ShowActive(t);
     }
-    void Add(const QString& produto, const QString& quantidade)
-    {
-        ASSERT_TRUE(t->dblProduto->PickText(produto)) << qPrintable(produto);
-        Type(t->edtQtde, quantidade);
-        t->btnInserir->click();
-    }
+    void Add(const QString& produto, const QString& quantidade) { AddStock(t, produto, quantidade); }
     QString Totals() const { return t->lblQt->text() + QLatin1Char(' ') + t->lblValor->text(); }
     QStringList Row(int r) const
     {
@@ -104,6 +99,17 @@ TEST_F(EstoqueScreen, AProductAlreadyOnTheRouteIsRefused)
     EXPECT_EQ(Stock(kRota), QStringLiteral("1:6@5 2:1@2.5"));
     Add(QStringLiteral("ABACAXI"), QStringLiteral("2"));  // on another route only
     EXPECT_EQ(Stock(kRota), QStringLiteral("1:6@5 2:1@2.5 4:2@1.2"));
+}
+
+// The price a row is stored at is the product's when the row is added, not when the screen opened.
+TEST_F(EstoqueScreen, ARowTakesThePriceTheProductHasWhenItIsAdded)
+{
+    Open();
+    testdb::Exec(QStringLiteral("update produtos set preco = 3.75 where id = 2"));  // changed at another workstation
+    Add(QStringLiteral("PRODUTO B"), QStringLiteral("2"));
+    EXPECT_EQ(Stock(kRota), QStringLiteral("2:2@3.75"));
+    EXPECT_EQ(Row(0), QStringList({"2", "PRODUTO B", "2,00", "3,75", "7,50"}));
+    EXPECT_EQ(Totals(), QStringLiteral("02 7,50"));
 }
 
 TEST_F(EstoqueScreen, TheQuantityMustBeANumberGreaterThanZero)

@@ -31,17 +31,8 @@ protected:
         t = new TfrmKitRota(nullptr, rota);
         ShowActive(t);
     }
-    void Load(const QString& kit, const QString& quantidade)
-    {
-        ASSERT_TRUE(t->DBLookupComboBox1->PickText(kit)) << qPrintable(kit);
-        Type(t->edtQt, quantidade);
-        t->btnInserir->click();
-    }
-    void Remove(const QString& kit)
-    {
-        ClickRow(t->DBGrid1, 0, kit);
-        QTest::keyClick(t->DBGrid1, Qt::Key_Delete);
-    }
+    void Load(const QString& kit, const QString& quantidade) { LoadKit(t, kit, quantidade); }
+    void Remove(const QString& kit) { RemoveKit(t, kit); }
     QString Totals() const
     {
         return QStringList{t->lblItens->text(), t->lblVolumes->text(), t->lblCusto->text(), t->lblPreco->text()}.join(

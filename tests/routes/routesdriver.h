@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
+#include "routes/tfrmestoque.h"
+#include "routes/tfrmkitrota.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdb.h"
 #include "widgets/dbgrid.h"
@@ -14,7 +16,8 @@ inline void ClearRoutes()
     testdb::Clear({QStringLiteral("usuarios"), QStringLiteral("lojas"), QStringLiteral("produtos"), QStringLiteral("cadKits"),
                    QStringLiteral("cadKitsItens"), QStringLiteral("rotas"), QStringLiteral("cadKitsRota"),
                    QStringLiteral("cadKitsRotaItens"), QStringLiteral("estoquerota"), QStringLiteral("pedidocliente"),
-                   QStringLiteral("estoqueficha"), QStringLiteral("recolhimentomercadoria")});
+                   QStringLiteral("estoqueficha"), QStringLiteral("recolhimentomercadoria"), QStringLiteral("fechamentos"),
+                   QStringLiteral("auditoria")});
 }
 
 // Sellers 4 JOAO and 5 MARIA (and the master account), two active vehicles and a retired one.
@@ -83,4 +86,27 @@ inline void Type(QWidget* box, const QString& text)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, text);
+}
+
+// The kit screen: loads a number of the kit chosen in the box, as a user picks, types and clicks.
+inline void LoadKit(TfrmKitRota* t, const QString& kit, const QString& quantidade)
+{
+    ASSERT_TRUE(t->DBLookupComboBox1->PickText(kit)) << qPrintable(kit);
+    Type(t->edtQt, quantidade);
+    t->btnInserir->click();
+}
+
+// The kit screen: the Delete key on the kit's row.
+inline void RemoveKit(TfrmKitRota* t, const QString& kit)
+{
+    ClickRow(t->DBGrid1, 0, kit);
+    QTest::keyClick(t->DBGrid1, Qt::Key_Delete);
+}
+
+// The stock screen: adds a product with the quantity typed.
+inline void AddStock(TfrmEstoque* t, const QString& produto, const QString& quantidade)
+{
+    ASSERT_TRUE(t->dblProduto->PickText(produto)) << qPrintable(produto);
+    Type(t->edtQtde, quantidade);
+    t->btnInserir->click();
 }

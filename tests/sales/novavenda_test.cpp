@@ -1,11 +1,14 @@
 // The new-sale screen driven like a user, on its own with a stand-in for the opener's search:
 // card numbers, the new card's values, the toolbar, lines added and removed with the card's total,
 // refused quantities, saving, the correction of a card, Cancelar with both answers, the customer
-// list, the blinking header, and two workstations creating cards for the same route at once.
+// list, the blinking header, two workstations creating cards for the same route at once, a closed
+// route refusing every change, a failed Novo leaving no card, and the line look-up under the
+// route's lock.
 #include <QPointer>
 #include "registers/tfrmcadcliente.h"
 #include "sales/tfrmnovavenda.h"
 #include "tests/sales/salesdata.h"
+#include "tests/support/outraestacao.h"
 #include "tests/support/screendriver.h"
 
 namespace {
@@ -19,7 +22,11 @@ const QString kSalvo = QStringLiteral("btnNovo btnAlterar btnSair");
 
 class NewSale : public ::testing::Test {
 protected:
-    void SetUp() override { Arrange(); }
+    void SetUp() override
+    {
+        Arrange();
+        testdb::Exec(QStringLiteral("drop trigger if exists recusa_ficha"));
+    }
     void TearDown() override
     {
         delete t.data();
@@ -60,6 +67,18 @@ protected:
             .toString();
     }
     QStringList Column(int col) const { return GridColumn(t->DBGrid1, col); }
+    // Every card, every line and the audit, to compare before and after.
+    static QString Written()
+    {
+        return testdb::Scalar(QStringLiteral(
+                   "select concat_ws(' | ',"
+                   " (select coalesce(group_concat(concat(id, ':', ficha, ':', idCliente, ':', ativo) order by id), '')"
+                   "  from pedidocliente),"
+                   " (select coalesce(group_concat(concat(idPedido, ':', idProduto, 'x', qnt) order by id), '')"
+                   "  from estoqueficha),"
+                   " (select count(*) from auditoria))"))
+            .toString();
+    }
 
     QPointer<TfrmNovaVenda> t;
     int buscas = 0;
@@ -408,6 +427,114 @@ TEST_F(NewSale, TwoWorkstationsCreatingACardForTheRouteAtOnceEachKeepTheirOwn)
                                             "from pedidocliente"))
                   .toString(),
               QStringLiteral("%1:00:10,%2:00:0").arg(meu).arg(outro));
+}
+
+// A route closed at another workstation takes no change of its cards from this screen, even one
+// opened before the closing: each is refused with who closed it and when, and nothing is written.
+TEST_F(NewSale, AClosedRouteTakesNoChangeOfItsCardsAndNothingIsWritten)
+{
+    qint64 card = 0;
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;  // with the route still open
+        std::function<void(ui::ScriptedMessages&)> acao;
+    };
+    const Caso casos[] = {
+        {"Novo", [&] { Open(3); }, [&](ui::ScriptedMessages&) { t->btnNovo->click(); }},
+        {"Inserir", [&] { Open(3, card); },
+         [&](ui::ScriptedMessages&) { Insert(QStringLiteral("CADERNO"), QStringLiteral("1")); }},
+        {"Excluir a line", [&] { Open(3, card); },
+         [&](ui::ScriptedMessages&) {
+             ClickRow(t->DBGrid1, 1, QStringLiteral("CANETA"));
+             t->Excluir1->trigger();
+         }},
+        {"Salvar",
+         [&] {
+             Open(3, card);
+             ASSERT_TRUE(t->DBLookupComboBox2->PickText(QStringLiteral("SUSANA LIMA")));
+         },
+         [&](ui::ScriptedMessages&) { t->btnSalvar->click(); }},
+        {"Cancelar, Sim", [&] { Open(3, card); },
+         [&](ui::ScriptedMessages& msgs) {
+             msgs.Answer(ui::MsgAnswer::Yes);
+             t->btnCancelar->click();
+         }},
+        {"opening the card to correct it", [] {}, [&](ui::ScriptedMessages&) { Open(3, card); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Arrange();
+        card = Card(3, 2, 10, QStringLiteral("02"), QDateTime::currentDateTime());
+        Line(card, 1, 10, 3);
+        c.prepara();
+        FechaRotaEmOutraEstacao(3);
+        const QString antes = Written();
+        ui::ScriptedMessages msgs;
+        c.acao(msgs);
+        ASSERT_GE(msgs.Count(), 1);
+        EXPECT_EQ(msgs.Last().text, kRotaFechada);
+        EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+        EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Warning);
+        EXPECT_EQ(Written(), antes);
+        EXPECT_EQ(buscas, 0);
+        delete t.data();
+        DisposeClosed();
+    }
+}
+
+// Novo forgets the card it was on before it makes the next: when making it fails, Inserir and
+// Cancelar have no card to act on, and the card saved before keeps its lines.
+TEST_F(NewSale, AFailedNovoLeavesNoCardForInserirOrCancelarToReach)
+{
+    Open(3);
+    t->btnNovo->click();
+    Insert(QStringLiteral("CANETA"), QStringLiteral("2"));
+    ASSERT_TRUE(t->DBLookupComboBox2->PickText(QStringLiteral("ANA SOUZA")));
+    t->btnSalvar->click();
+    const qint64 anterior = t->NumID;
+    const QString antes = Written();
+
+    testdb::Exec(QStringLiteral("create trigger recusa_ficha before insert on pedidocliente for each row "
+                                "signal sqlstate '45000' set message_text = 'ficha recusada'"));
+    ui::ScriptedMessages msgs;
+    t->btnNovo->click();
+    testdb::Exec(QStringLiteral("drop trigger recusa_ficha"));
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("ficha recusada"));
+    EXPECT_EQ(t->NumID, 0);
+    EXPECT_EQ(Toolbar(), kNovo);
+    EXPECT_EQ(Boxes(), QString());
+    EXPECT_EQ(Column(1), QStringList());
+
+    msgs.Answer(ui::MsgAnswer::Yes);
+    t->btnInserir->click();
+    t->btnCancelar->click();
+    EXPECT_EQ(msgs.Count(), 1);  // nothing asked, nothing done
+    EXPECT_EQ(Written(), antes);
+    EXPECT_EQ(Lines(anterior), QStringLiteral("1x2@10"));
+
+    t->btnNovo->click();  // the next try makes the card
+    EXPECT_EQ(t->DBEdit1->text(), QStringLiteral("01"));
+    EXPECT_NE(t->NumID, anterior);
+}
+
+// The line of a product is looked for under the route's lock: a line of the same product that
+// another workstation wrote while holding the lock grows, instead of a second line being made.
+TEST_F(NewSale, TheSameProductAddedToTheCardAtAnotherWorkstationMeanwhileStaysOneLine)
+{
+    const qint64 card = Card(3, 2, 10, QStringLiteral("04"), QDateTime::currentDateTime());
+    Open(3, card);
+    {
+        OutraEstacao estacao(3, [card](Connection& conexao) {
+            conexao.run(QStringLiteral("insert into estoqueficha (idPedido, idProduto, preco, qnt, brindes, dataCadastro, "
+                                       "ativo) values (?, 1, 9, 2, 0, now(), 1)"),
+                        {card});
+        });
+        Insert(QStringLiteral("CANETA"), QStringLiteral("3"));
+        EXPECT_TRUE(estacao.Termina());  // the click waited for the lock
+    }
+    EXPECT_EQ(Lines(card), QStringLiteral("1x5@9"));
+    EXPECT_EQ(Column(3), QStringList({"5,00"}));
 }
 
 } // namespace

@@ -78,6 +78,41 @@ TEST_F(Orders, OpeningListsTheNewestRoutesOrdersOfTheLastThirtyDaysWholeDays)
     EXPECT_EQ(t->DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
+// The whole last day is in, and nothing of the day after, whatever day ends the month.
+TEST_F(Orders, APeriodListsTheCardsOfItsLastDayWhicheverDayEndsTheMonth)
+{
+    Open();
+    struct Periodo { QDate de, ate; };
+    const Periodo periodos[] = {
+        {QDate(2026, 12, 1), QDate(2026, 12, 31)},
+        {QDate(2026, 11, 1), QDate(2026, 11, 30)},
+        {QDate(2026, 2, 1), QDate(2026, 2, 28)},
+    };
+    for (const Periodo& p : periodos) {
+        SCOPED_TRACE(qPrintable(p.ate.toString(Qt::ISODate)));
+        testdb::Clear({QStringLiteral("pedidocliente"), QStringLiteral("estoqueficha")});
+        struct Ficha { QDateTime quando; bool listada; };
+        const Ficha fichas[] = {
+            {QDateTime(p.de.addDays(-1), QTime(23, 59, 59)), false},
+            {QDateTime(p.de, QTime(0, 0)), true},
+            {QDateTime(p.ate, QTime(12, 0)), true},
+            {QDateTime(p.ate, QTime(23, 59, 59)), true},
+            {QDateTime(p.ate.addDays(1), QTime(0, 0)), false},
+        };
+        QStringList esperadas;
+        for (const Ficha& f : fichas) {
+            const qint64 card = Card(3, 2, 10, QStringLiteral("01"), f.quando);
+            Line(card, 1, 10, 1);
+            if (f.listada) esperadas << Id(card);
+        }
+        t->dt1->setDate(p.de);
+        t->dt2->setDate(p.ate);
+        t->btnPesquisar->click();
+        EXPECT_EQ(Orders_(), esperadas);
+        EXPECT_EQ(t->Label4->text(), QStringLiteral("03"));
+    }
+}
+
 TEST_F(Orders, ValueIsTheSumOfPriceTimesQuantityInTheOfficesFormat)
 {
     struct Case { std::initializer_list<std::pair<double, double>> linhas; const char* valor; };

@@ -19,7 +19,8 @@ inline void Arrange()
 {
     testdb::Clear({QStringLiteral("usuarios"), QStringLiteral("rotas"), QStringLiteral("clientes"),
                    QStringLiteral("produtos"), QStringLiteral("pedidocliente"), QStringLiteral("estoqueficha"),
-                   QStringLiteral("recolhimentomercadoria"), QStringLiteral("prestacaoconta")});
+                   QStringLiteral("recolhimentomercadoria"), QStringLiteral("prestacaoconta"), QStringLiteral("fechamentos"),
+                   QStringLiteral("auditoria")});
     testdb::Exec(QStringLiteral(
         "insert into usuarios (id, nome, login, senha, nivel, ativo, loja) values "
         "(1, 'MASTER', 'MASTER', 'M1', '1', 1, 'MATRIZ'), (2, 'MARIA APARECIDA', 'MARIA', 'S2', '5', 1, 'MATRIZ'),"
