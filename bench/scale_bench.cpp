@@ -113,7 +113,7 @@ const QStringList kPedidos30Dias = {
     QStringLiteral("inner join usuarios on usuarios.id = pedidocliente.idRef"),
     QStringLiteral("inner join rotas on rotas.id = pedidocliente.rota"),
     QStringLiteral("WHERE (1=1)"),
-    QStringLiteral("and pedidocliente.dataCadastro between 20261101 and 20261130+1"),
+    QStringLiteral("and pedidocliente.dataCadastro >= '2026-11-01' and pedidocliente.dataCadastro < '2026-12-01'"),
     QStringLiteral("group by estoqueficha.idPedido"),
     QStringLiteral("order by estoqueficha.idPedido"),
     QStringLiteral("LIMIT 500")};

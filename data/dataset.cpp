@@ -1,5 +1,6 @@
 #include "data/dataset.h"
 #include "data/pendingcell.h"
+#include "data/transaction.h"
 #include <QCollator>
 #include <algorithm>
 #include <numeric>
@@ -41,30 +42,69 @@ Field& DataSet::FieldByName(const QString& name) const
     return *f;
 }
 
+const FieldDef* DataSet::Declared(const QString& name) const
+{
+    for (const FieldDef& d : defs_)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0) return &d;
+    return nullptr;
+}
+
 void DataSet::BuildFields(const QVector<FieldDef>& reported, const QStringList& tables)
 {
     fields_.clear();
-    auto declared = [this](const QString& name) -> const FieldDef* {
-        for (const FieldDef& d : defs_)
-            if (d.name.compare(name, Qt::CaseInsensitive) == 0) return &d;
-        return nullptr;
-    };
     for (int i = 0; i < reported.size(); ++i) {
         FieldDef def = reported[i];
-        if (const FieldDef* d = declared(def.name)) {
+        if (const FieldDef* d = Declared(def.name)) {
             const QString serverName = def.name;
             def = *d;
             def.name = serverName;
             def.calculated = false;
         }
+        def.displayFormat = FormatFor(def.name, def.kind, def.displayFormat);
         fields_.push_back(std::make_unique<Field>(this, int(fields_.size()), def, tables.value(i)));
     }
     for (const FieldDef& d : defs_) {
         if (FindField(d.name)) continue;
         if (!d.calculated && !reported.isEmpty())
             throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(d.name));
-        fields_.push_back(std::make_unique<Field>(this, int(fields_.size()), d));
+        FieldDef def = d;
+        def.displayFormat = FormatFor(def.name, def.kind, def.displayFormat);
+        fields_.push_back(std::make_unique<Field>(this, int(fields_.size()), def));
     }
+}
+
+// Display formats --------------------------------------------------------------------------------
+
+QString DataSet::FormatFor(const QString& name, FieldKind kind, const QString& declared) const
+{
+    const auto given = displayFormats_.constFind(name.toCaseFolded());
+    if (given != displayFormats_.cend()) return *given;
+    if (!declared.isEmpty()) return declared;
+    return kind == FieldKind::Float ? floatFormat_ : QString();
+}
+
+void DataSet::ApplyDisplayFormat(Field& f)
+{
+    const FieldDef* d = Declared(f.FieldName());
+    const QString format = FormatFor(f.FieldName(), f.Kind(), d ? d->displayFormat : QString());
+    if (f.def_.displayFormat == format) return;
+    f.def_.displayFormat = format;
+    // the controls showing the field show it anew in the new format
+    if (Active()) Emit(DataEvent::FieldChanged, &f);
+}
+
+void DataSet::SetDisplayFormat(const QString& field, const QString& format)
+{
+    if (format.isEmpty()) displayFormats_.remove(field.toCaseFolded());
+    else displayFormats_.insert(field.toCaseFolded(), format);
+    if (Field* f = FindField(field)) ApplyDisplayFormat(*f);
+}
+
+void DataSet::SetFloatDisplayFormat(const QString& format)
+{
+    if (floatFormat_ == format) return;
+    floatFormat_ = format;
+    for (const auto& f : fields_) ApplyDisplayFormat(*f);
 }
 
 void DataSet::SetRows(QVector<Row> rows)
@@ -93,6 +133,7 @@ void DataSet::Close()
     BeforeCloseHook();
     state_ = DataSetState::Inactive;  // a pending insert or edit is discarded
     rows_.clear();
+    ++opening_;
     cur_ = -1;
     eof_ = bof_ = true;
     modified_ = false;
@@ -356,6 +397,7 @@ void DataSet::Insert()
 
 void DataSet::BeginInsert(int at)
 {
+    insertedFrom_ = cur_;
     rows_.insert(at, Row(FieldCount()));
     cur_ = at;
     state_ = DataSetState::Insert;
@@ -392,9 +434,11 @@ void DataSet::Post()
     for (const auto& f : fields_)
         if (f->Required() && !f->Calculated() && row[f->Index()].isNull())
             throw DbError(QStringLiteral("Field '%1' must have a value").arg(f->FieldName()));
-    if (state_ == DataSetState::Insert) WriteInsert(row);
+    const PostKind kind = state_ == DataSetState::Insert ? PostKind::Inserted : PostKind::Edited;
+    if (kind == PostKind::Inserted) WriteInsert(row);
     else WriteUpdate(row, old_, changed_);
     CalcRow(cur_);
+    RecordPost(kind, old_);
     state_ = DataSetState::Browse;
     old_.clear();
     modified_ = false;
@@ -431,10 +475,83 @@ void DataSet::Delete()
         throw DbError(QStringLiteral("Operação impossível: a consulta está vazia"));
     ConvertRow(cur_);
     WriteDelete(rows_[cur_]);
+    RecordPost(PostKind::Deleted, rows_[cur_]);
     rows_.removeAt(cur_);
     if (cur_ >= rows_.size()) cur_ = int(rows_.size()) - 1;
     eof_ = rows_.isEmpty();
     bof_ = rows_.isEmpty();
+    Emit(DataEvent::RecordsChanged);
+}
+
+// Posts taken back ------------------------------------------------------------------------------
+
+void DataSet::RecordPost(PostKind kind, const Row& before)
+{
+    Transaction* t = OpenTransaction();
+    if (!t) return;
+    PostedChange c;
+    c.dataSet = this;
+    c.kind = kind;
+    if (kind != PostKind::Inserted) c.before = before;
+    if (kind != PostKind::Deleted) c.after = rows_[cur_];
+    c.row = cur_;
+    c.current = kind == PostKind::Inserted ? insertedFrom_ : cur_;
+    c.key = RowKey();
+    c.opening = opening_;
+    // the row that was current, where it is now: a row inserted before it moved it on
+    int current = c.current;
+    if (kind == PostKind::Inserted && current >= cur_) ++current;
+    if (c.key >= 0 && current >= 0 && current < rows_.size()) c.currentKey = Cell(current, c.key);
+    t->Record(std::move(c));
+}
+
+// The row that holds what was posted: by its key when it has one (it may have moved, or the rows
+// been read again), else by all its values.
+int DataSet::RowOfPosted(const PostedChange& change) const
+{
+    const Row& posted = change.kind == PostKind::Deleted ? change.before : change.after;
+    const bool byKey = change.key >= 0 && !posted[change.key].isNull();
+    auto holds = [&](int i) {
+        if (byKey) return Cell(i, change.key) == posted[change.key];
+        for (int f = 0; f < posted.size(); ++f)
+            if (Cell(i, f) != posted[f] || Cell(i, f).isNull() != posted[f].isNull()) return false;
+        return true;
+    };
+    if (change.row >= 0 && change.row < rows_.size() && holds(change.row)) return change.row;
+    for (int i = 0; i < rows_.size(); ++i)
+        if (holds(i)) return i;
+    return -1;
+}
+
+void DataSet::TakeBack(const PostedChange& change)
+{
+    // closed or opened again since: the rows on hand are another read
+    if (!Active() || change.opening != opening_) return;
+    const Row& posted = change.kind == PostKind::Deleted ? change.before : change.after;
+    if (posted.size() != FieldCount()) return;
+    if (Editing()) Cancel();  // a change begun after the post goes with it
+    const int at = RowOfPosted(change);
+    switch (change.kind) {
+    case PostKind::Inserted:
+        if (at >= 0) rows_.removeAt(at);
+        break;
+    case PostKind::Edited:
+        if (at >= 0) {
+            rows_[at] = change.before;
+            CalcRow(at);
+        }
+        break;
+    case PostKind::Deleted:
+        // put back unless the rows, read again meanwhile, hold it already
+        if (at < 0 || change.key < 0)
+            rows_.insert(std::clamp(change.row, 0, int(rows_.size())), change.before);
+        break;
+    }
+    cur_ = rows_.isEmpty() ? -1 : std::clamp(change.current, 0, int(rows_.size()) - 1);
+    if (!change.currentKey.isNull())
+        for (int i = 0; i < rows_.size(); ++i)
+            if (Cell(i, change.key) == change.currentKey) { cur_ = i; break; }
+    bof_ = eof_ = rows_.isEmpty();
     Emit(DataEvent::RecordsChanged);
 }
 
@@ -454,6 +571,7 @@ void MemTable::EmptyDataSet()
 {
     if (!Active()) return;
     rows_.clear();
+    ++opening_;
     BecomeActive();
     Emit(DataEvent::RecordsChanged);
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -10,6 +12,10 @@
 #include "data/field.h"
 
 enum class DataSetState { Inactive, Browse, Insert, Edit };
+
+class Transaction;
+struct PostedChange;
+enum class PostKind { Inserted, Edited, Deleted };
 
 // What happened to a data set, as its data sources learn it.
 enum class DataEvent { Opened, Closed, Scrolled, StateChanged, FieldChanged, RecordsChanged };
@@ -30,6 +36,15 @@ public:
     void AddCalculatedField(const QString& name, FieldKind kind, int size = 0);
     const QVector<FieldDef>& FieldDefs() const { return defs_; }
     void ClearFieldDefs() { defs_.clear(); }
+
+    // Display formats are the data set's, kept by field name, and reach the fields each time these
+    // are made (open, refresh, another statement, an in-memory table's fields), so a reopened
+    // result shows as before. A format given for one field (here or by Field::SetDisplayFormat)
+    // wins over a declared one, which wins over the one of every floating-point field. An empty
+    // format takes the field's own back.
+    void SetDisplayFormat(const QString& field, const QString& format);
+    void SetFloatDisplayFormat(const QString& format);
+    const QString& FloatDisplayFormat() const { return floatFormat_; }
 
     bool Active() const { return state_ != DataSetState::Inactive; }
     DataSetState State() const { return state_; }
@@ -59,7 +74,8 @@ public:
     void SetSort(const QString& spec);
     const QString& Sort() const { return sort_; }
 
-    // Editing. Scrolling while editing posts first; closing discards.
+    // Editing. Scrolling while editing posts first; closing discards. A post (or delete) made while
+    // a Transaction is open on the set's connection is taken back on these rows too if it rolls back.
     void Append();
     void Insert();
     void Edit();
@@ -111,6 +127,11 @@ protected:
     virtual void WriteInsert(Row& row) {}
     virtual void WriteUpdate(Row& row, const Row& old, const QVector<int>& changed) {}
     virtual void WriteDelete(const Row& row) {}
+    // The transaction open on the connection the data set writes to, which keeps the posts made
+    // meanwhile to take them back here if it rolls back; none for a set that writes nowhere.
+    virtual Transaction* OpenTransaction() const { return nullptr; }
+    // The field that tells the rows apart (the key posts write by), or -1.
+    virtual int RowKey() const { return -1; }
     void CheckBrowseMode();
     void Scrolled();
     // A new empty row at `at`, in insert state.
@@ -131,7 +152,37 @@ protected:
     Row old_;
     bool modified_ = false;
     QVector<int> changed_;
+    int insertedFrom_ = -1;  // the current row before the row being inserted was added
+    quint64 opening_ = 0;    // counts the sets of rows the data set has held (closing ends one)
+
+private:
+    const FieldDef* Declared(const QString& name) const;
+    QString FormatFor(const QString& name, FieldKind kind, const QString& declared) const;
+    void ApplyDisplayFormat(Field& f);
+    // Hands a post just written to the open transaction, if any.
+    void RecordPost(PostKind kind, const Row& before);
+    // Takes a recorded post back on the rows (the transaction rolled back).
+    void TakeBack(const PostedChange& change);
+    int RowOfPosted(const PostedChange& change) const;
+
+    QHash<QString, QString> displayFormats_;  // by case-folded field name
+    QString floatFormat_;
     friend class Field;
+    friend class Transaction;
+};
+
+// A post of a data set made inside a transaction, as the transaction keeps it to take it back on
+// the client if it rolls back.
+struct PostedChange {
+    QPointer<DataSet> dataSet;
+    PostKind kind = PostKind::Edited;
+    QVector<QVariant> before;  // the edited row as it was, or the deleted row
+    QVector<QVariant> after;   // the row as posted (insert, edit)
+    int row = -1;              // where it was posted
+    int current = -1;          // the current row before it ...
+    QVariant currentKey;       // ... and its key, which finds it wherever it is now
+    int key = -1;              // the field that tells the rows apart, or -1
+    quint64 opening = 0;       // the set of rows it was made on
 };
 
 // Rows that live only in memory, with declared and calculated fields.

@@ -21,13 +21,7 @@ QTime ClockTime(const QString& t)
 
 } // namespace
 
-void Field::SetDisplayFormat(const QString& f)
-{
-    if (def_.displayFormat == f) return;
-    def_.displayFormat = f;
-    // the controls showing the field show it anew in the new format
-    if (owner_->Active()) owner_->Emit(DataEvent::FieldChanged, this);
-}
+void Field::SetDisplayFormat(const QString& f) { owner_->SetDisplayFormat(def_.name, f); }
 
 const QVariant& Field::Value() const { return owner_->CurrentValue(index_); }
 bool Field::IsNull() const { return Value().isNull(); }

@@ -34,6 +34,7 @@ public:
     void SetRequired(bool r) { def_.required = r; }
     bool Calculated() const { return def_.calculated; }
     const QString& DisplayFormat() const { return def_.displayFormat; }
+    // Kept by the data set under the field's name: it stays through reopening and refreshing.
     void SetDisplayFormat(const QString& f);
     bool IsNumeric() const { return def_.kind == FieldKind::Integer || def_.kind == FieldKind::LargeInt || def_.kind == FieldKind::Float; }
     int Index() const { return index_; }
@@ -72,6 +73,7 @@ public:
     QString Format(const QVariant& v) const;
 
 private:
+    friend class DataSet;
     DataSet* owner_;
     int index_;
     FieldDef def_;

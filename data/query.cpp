@@ -7,6 +7,7 @@
 #include "data/pendingcell.h"
 #include "data/rowreader.h"
 #include "data/sqlliteral.h"
+#include "data/transaction.h"
 
 QString SubstituteParams(const QString& text, QStringList& names)
 {
@@ -275,11 +276,22 @@ bool Query::Writable(const Field& f, const TableRef& t) const
     return !f.Calculated() && sameTable(f.Table(), t.ReportedName());
 }
 
-Field& Query::KeyField(const TableRef& t) const
+Transaction* Query::OpenTransaction() const { return Transaction::OpenOn(GetConnection()); }
+
+int Query::RowKey() const { return KeyIndex(Target()); }
+
+int Query::KeyIndex(const TableRef& t) const
 {
     for (const auto& f : fields_)
-        if (f->FieldName().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 && Writable(*f, t)) return *f;
-    throw DbError(QStringLiteral("A tabela %1 não tem a coluna id no resultado").arg(t.name), SQL.Text());
+        if (f->FieldName().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 && Writable(*f, t)) return f->Index();
+    return -1;
+}
+
+Field& Query::KeyField(const TableRef& t) const
+{
+    const int key = KeyIndex(t);
+    if (key < 0) throw DbError(QStringLiteral("A tabela %1 não tem a coluna id no resultado").arg(t.name), SQL.Text());
+    return *fields_[size_t(key)];
 }
 
 void Query::CheckWritable(const QVector<int>& fields, const TableRef& t) const

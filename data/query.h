@@ -42,7 +42,8 @@ private:
 // Posts write only the columns changed, and only where the row still holds, in those columns, what
 // was read (or already what is being written): an edit never silently undoes another workstation's
 // change. A change that cannot be written (a column of no table, of a joined table, a statement
-// that selects from no table) is refused with an error: nothing passes for saved.
+// that selects from no table) is refused with an error: nothing passes for saved. Posts made inside
+// a Transaction on the query's connection are taken back on its rows if the transaction rolls back.
 class Query : public DataSet {
     Q_OBJECT
 public:
@@ -77,6 +78,8 @@ protected:
     void WriteInsert(Row& row) override;
     void WriteUpdate(Row& row, const Row& old, const QVector<int>& changed) override;
     void WriteDelete(const Row& row) override;
+    Transaction* OpenTransaction() const override;
+    int RowKey() const override;
 
 private:
     // Statement with '?' placeholders and the values in order.
@@ -87,6 +90,7 @@ private:
     TableRef Target() const;
     QString TargetName(const TableRef& t) const;
     bool Writable(const Field& f, const TableRef& t) const;
+    int KeyIndex(const TableRef& t) const;  // -1 when the table's id is not in the result
     Field& KeyField(const TableRef& t) const;
     // Throws when a field with a value to write belongs to no column of the table.
     void CheckWritable(const QVector<int>& fields, const TableRef& t) const;

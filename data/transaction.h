@@ -1,8 +1,17 @@
 #pragma once
+#include <vector>
 #include "data/connection.h"
+#include "data/dataset.h"
 
 // Statements run on the connection while this lives take effect together: Commit makes them
-// stay; leaving the scope without Commit (an error thrown on the way) takes them back.
+// stay; leaving the scope without Commit (an error thrown on the way), or a Commit that fails,
+// takes them back. What the data sets of the connection posted meanwhile is taken back on their
+// rows too, latest first (an inserted row removed, an edited one as it was, a deleted one put back,
+// the current row where it was), so no screen shows as saved a row the server did not keep.
+//
+// A transaction begun while another is open on the same connection is a part of it (a savepoint):
+// its Commit leaves the outcome to the outer one, and leaving it without Commit takes back only
+// its own part. One transaction belongs to the thread of its connection and ends where it began.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -10,9 +19,26 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    void Commit();  // throws DbError
+    // Throws DbError after taking everything back when the server does not commit (and when the
+    // transaction was already taken back).
+    void Commit();
+
+    // The innermost transaction open on the connection, or none.
+    static Transaction* OpenOn(const Connection& connection);
+    // Keeps a post of a data set, to take it back if this transaction rolls back.
+    void Record(PostedChange change) { posted_.push_back(std::move(change)); }
 
 private:
+    enum class Outcome { Open, Committed, RolledBack };
+    // Takes back on the server what is this transaction's, and on the client what was posted in it.
+    void RollBack() noexcept;
+    // No longer the connection's open transaction: the outer one (if any) is again.
+    void Leave() noexcept;
+
     Connection& connection_;
-    bool done_ = false;
+    Transaction* outer_;
+    int depth_;
+    Outcome outcome_ = Outcome::Open;
+    bool broken_ = false;  // a part could not be taken back on the server: nothing may be committed
+    std::vector<PostedChange> posted_;
 };

@@ -144,15 +144,9 @@ void TfrmModelo::FechaQuery()
 
 void TfrmModelo::FormataNumeroQuery()
 {
-    for (DataSet* ds : findChildren<DataSet*>()) {
-        for (int i = 0; i < ds->FieldCount(); ++i)
-            if (ds->Fields(i).Kind() == FieldKind::Float) ds->Fields(i).SetDisplayFormat(QStringLiteral(",0.00;-,0.00"));
-        if (!ds->Active()) {
-            QVector<FieldDef> defs = ds->FieldDefs();
-            for (FieldDef& d : defs)
-                if (d.kind == FieldKind::Float) { d.displayFormat = QStringLiteral(",0.00;-,0.00"); ds->AddFieldDef(d); }
-        }
-    }
+    // the data sets keep it: it reaches their fields again after every open and refresh, so once at
+    // set-up is enough and a later call changes nothing
+    for (DataSet* ds : findChildren<DataSet*>()) ds->SetFloatDisplayFormat(QStringLiteral(",0.00;-,0.00"));
 }
 
 void TfrmModelo::Close() { done(QDialog::Rejected); }

@@ -31,7 +31,8 @@ public:
     void FechaQuery();
     // The same for tables; no screen has one.
     void FechaTables() {}
-    // Every floating-point field of every data set the screen owns shows ",0.00;-,0.00".
+    // Every floating-point field of every data set the screen owns shows ",0.00;-,0.00", now and
+    // after every reopening or refresh, unless a format was given for that field.
     void FormataNumeroQuery();
     // Recolours the edits: the focused one yellow, the others white.
     void Pinta();

@@ -1,5 +1,6 @@
 // The base screen: Enter as Tab, focus painting, number formats, closing.
 #include <gtest/gtest.h>
+#include <functional>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include "data/query.h"
 #include "frame/tfrmmodelo.h"
 #include "widgets/dbedit.h"
+#include "widgets/dbgrid.h"
 #include "widgets/dbtext.h"
 #include "tests/support/testdb.h"
 
@@ -119,6 +121,62 @@ TEST(Modelo, ControlsShowAFieldInItsNewNumberFormatAtOnce)
     t.FormataNumeroQuery();
     EXPECT_EQ(total->text(), QStringLiteral("18,00"));
     EXPECT_EQ(preco->text(), QStringLiteral("5,50"));
+}
+
+// The format set once at the screen's set-up stays whatever the screen does with its data sets
+// afterwards (a report reopening a list, a refresh, another statement), and a format given for one
+// field wins over it.
+TEST(Modelo, NumberFormatsStayThroughReopeningAndRefreshing)
+{
+    Tela t;
+    auto* q = new Query(&t);
+    q->SQL.Add(QStringLiteral("select 25e0 as valor, 49.8e0 as preco, 1.5e0 as peso"));
+    auto* grid = new DBGrid(t.Panel2);
+    grid->SetDataSource(new DataSource(q, &t));
+    auto* m = new MemTable(&t);
+    m->AddField(QStringLiteral("total"), FieldKind::Float);
+    m->AddCalculatedField(QStringLiteral("dobro"), FieldKind::Float);
+    m->OnCalcFields = [](DataSet& ds) {
+        ds.FieldByName(QStringLiteral("dobro")).SetAsFloat(2 * ds.FieldByName(QStringLiteral("total")).AsFloat());
+    };
+    q->Open();
+    m->Open();
+    q->FieldByName(QStringLiteral("peso")).SetDisplayFormat(QStringLiteral("0.000"));
+    t.FormataNumeroQuery();
+
+    auto shown = [&] {
+        QStringList cells;
+        for (int c = 0; c < grid->ColumnCount(); ++c) cells << grid->CellText(0, c);
+        m->Append();
+        m->FieldByName(QStringLiteral("total")).SetAsFloat(12.5);
+        m->Post();
+        cells << m->FieldByName(QStringLiteral("total")).DisplayText() << m->FieldByName(QStringLiteral("dobro")).DisplayText();
+        return cells.join(QLatin1Char(' '));
+    };
+    const QString expected = QStringLiteral("25,00 49,80 1,500 12,50 25,00");
+    EXPECT_EQ(shown(), expected);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"closed and opened", [&] { q->Close(); q->Open(); m->Close(); m->Open(); }},
+        {"refreshed", [&] { q->Refresh(); m->EmptyDataSet(); }},
+        {"another statement", [&] {
+             q->Close();
+             q->SQL.Clear();
+             q->SQL.Add(QStringLiteral("select valor, preco, peso from (select 25e0 as valor, 49.8e0 as preco, 1.5e0 as peso) x"));
+             q->SQL.Add(QStringLiteral("where valor > :minimo"));
+             q->ParamByName(QStringLiteral("minimo")).SetAsInteger(0);
+             q->Open();
+             m->Close();
+             m->Open();
+         }},
+        {"formatted again", [&] { t.FormataNumeroQuery(); q->Refresh(); m->EmptyDataSet(); }},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(shown(), expected) << s.what;
+    }
 }
 
 class MemQuery : public Query {

@@ -13,6 +13,7 @@
 #include "data/dberror.h"
 #include "data/errorlog.h"
 #include "data/query.h"
+#include "data/recusa.h"
 #include "widgets/errorboundary.h"
 #include "widgets/scriptedui.h"
 #include "tests/widgets/qtprint.h"
@@ -208,6 +209,41 @@ TEST(ErrorBoundary, AServerErrorShowsTheServersTextAndTheScreenStaysOpen)
     EXPECT_EQ(after, 1);
     EXPECT_EQ(msgs.Count(), 1);
     EXPECT_EQ(qry.FieldByName(QStringLiteral("um")).AsInteger(), 1);
+}
+
+// A refusal of the business is no failure: a warning over the screen, and nothing in the log.
+TEST(ErrorBoundary, ARefusalIsAWarningAndAnErrorStillAnError)
+{
+    QTemporaryDir state;
+    const QByteArray previous = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    ScriptedMessages msgs;
+    Screen screen;
+    const QString fechada = QStringLiteral("Rota fechada em 05/03/2026 17:40 por MARIA. Reabra a rota para corrigir.");
+    const struct {
+        std::function<void()> thrown;
+        QString text, title;
+        MsgIcon icon;
+        bool logged;
+    } cases[] = {
+        {[&] { throw Recusa(fechada); }, fechada, QStringLiteral("Atenção"), MsgIcon::Warning, false},
+        {[] { throw DbError(QStringLiteral("Lock wait timeout exceeded"), QStringLiteral("update rotas")); },
+         QStringLiteral("Lock wait timeout exceeded"), kErrorTitle, MsgIcon::Error, true},
+    };
+    for (const auto& c : cases) {
+        msgs.Clear();
+        screen.onClick = c.thrown;
+        screen.btn->click();
+        ASSERT_EQ(msgs.Count(), 1) << qPrintable(c.title);
+        EXPECT_EQ(msgs.Last().text, c.text);
+        EXPECT_EQ(msgs.Last().title, c.title);
+        EXPECT_EQ(msgs.Last().icon, c.icon);
+        EXPECT_EQ(msgs.Last().buttons, MsgButtons::Ok);
+        EXPECT_EQ(msgs.Last().parent, &screen);
+        EXPECT_EQ(QFile::exists(LogFilePath()), c.logged) << qPrintable(c.title);
+    }
+    if (previous.isNull()) qunsetenv("XDG_STATE_HOME");
+    else qputenv("XDG_STATE_HOME", previous);
 }
 
 TEST(ErrorBoundary, ConnectGuardedPassesTheSignalsArguments)
