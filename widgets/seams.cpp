@@ -94,7 +94,9 @@ MsgAnswer realBox(const MsgRequest& r)
     }
     QVector<QAbstractButton*> buttons;
     for (const Choice& c : choices) buttons << box.addButton(QString::fromUtf8(c.text), c.role);
-    box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
+    // "Não" is the second button of the Yes/No boxes
+    const bool nao = r.defaultNo && (r.buttons == MsgButtons::YesNo || r.buttons == MsgButtons::YesNoCancel);
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.at(nao ? 1 : 0)));
     if (r.buttons == MsgButtons::Ok) box.setEscapeButton(buttons.first());
     box.exec();
     const int i = int(buttons.indexOf(box.clickedButton()));

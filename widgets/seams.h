@@ -23,6 +23,8 @@ struct MsgRequest {
     QWidget* parent = nullptr;
     // Shown under a "Detalhes" button when not empty (the statement of a database error).
     QString details;
+    // A Yes/No question whose default button (Enter) is "Não": for a step that is hard to undo.
+    bool defaultNo = false;
 };
 
 // Shows a box with Brazilian button texts ("OK", "Cancelar", "Sim", "Não") and returns the button

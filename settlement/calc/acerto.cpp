@@ -1,5 +1,6 @@
 #include "settlement/calc/acerto.h"
 #include "data/datamodule.h"
+#include "data/rotafechada.h"
 #include "settlement/calc/valores.h"
 
 namespace {
@@ -73,6 +74,11 @@ int Acerto::RotaIdRef() const
     return TemRota() ? qryLista.FieldByName(QStringLiteral("idRef")).AsInteger() : 0;
 }
 
+void Acerto::ConfereRotaAberta()
+{
+    if (rotaPesquisada_ > 0) ExigeRotaAberta(Conexao(), rotaPesquisada_);
+}
+
 void Acerto::Passo(int step)
 {
     if (OnProgresso) OnProgresso(step, kPassos);
@@ -91,28 +97,38 @@ void Acerto::Limpar()
     TotalCobrancas = TotalRepasses = TotalAv = ComissaoAv = LiquidoAv = TotalNaoCobrado = Money();
     VlDespesas = Money();
     RotaDaVenda = 0;
+    rotaPesquisada_ = 0;
     ResumoDasFormas();
     ResumoDasDespesas();
 }
 
 void Acerto::Pesquisar()
 {
+    pesquisaFalhou_ = false;
     if (!TemRota()) {
         Limpar();
         return;
     }
-    Passo(1);
-    Vendas();
-    Passo(2);
-    EstoqueDevolucoes();
-    Passo(3);
-    Cobranca();
-    Passo(4);
-    AbrirDespesas();
-    Passo(5);
-    CarregaDia(Dia);
-    Passo(6);
-    CalculaDevolucoes();
+    rotaPesquisada_ = RotaCod();
+    try {
+        Passo(1);
+        Vendas();
+        Passo(2);
+        EstoqueDevolucoes();
+        Passo(3);
+        Cobranca();
+        Passo(4);
+        AbrirDespesas();
+        Passo(5);
+        CarregaDia(Dia);
+        Passo(6);
+        CalculaDevolucoes();
+    } catch (...) {
+        // the steps already run hold the new route and the others the previous one: show neither
+        Limpar();
+        pesquisaFalhou_ = true;
+        throw;
+    }
 }
 
 void Acerto::Vendas()

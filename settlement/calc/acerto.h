@@ -26,15 +26,24 @@ public:
     Query qryLista;
     void AbrirRotas();
     bool SelecionaRota(int cod);  // false when the route is not listed
-    bool TemRota() const { return qryLista.Active() && !qryLista.IsEmpty(); }
+    // False also after a search that failed, until the next one: its lists were emptied, and no
+    // tab, report or closing may stand for a route whose settlement is not loaded.
+    bool TemRota() const { return qryLista.Active() && !qryLista.IsEmpty() && !pesquisaFalhou_; }
     int RotaCod() const;    // 0 without a route
     int RotaIdRef() const;
+    // The route whose lists are loaded (set as its search starts); 0 when none is. The office's
+    // corrections go to this route, whatever row the route list has moved to since.
+    int RotaPesquisada() const { return rotaPesquisada_; }
+    // Throws Recusa when the route searched has a current closing: checked before a question is
+    // asked in vain; every correction checks again inside its own transaction.
+    void ConfereRotaAberta();
 
     // The calendar's day for the day lists; a search loads that day.
     QDate Dia = QDate::currentDate();
 
     // Reloads everything for the selected route, in the screen's order. Without a route every
-    // list is empty (the summaries keep their rows at zero) and every figure is zero.
+    // list is empty (the summaries keep their rows at zero) and every figure is zero. A search
+    // that fails on the way leaves that same empty state (never lists of two routes) and throws.
     void Pesquisar();
     // Called before each step of a search (step from 1, of total), for a progress bar.
     std::function<void(int step, int total)> OnProgresso;
@@ -72,20 +81,31 @@ public:
     MemTable memDespesas;
     Money VlDespesas;
     void AtualizaDespesas();
-    // The amount as typed ("12,50"); false when it is empty or not a number, and nothing is written.
+    // Saves an expense of the route searched, the amount as typed ("12,50"); false when no route
+    // is searched or the amount is empty, not a number or zero, and nothing is written.
     bool SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPagamento, const QString& detalhes);
     static bool ValorDespesaValido(const QString& valor);
     // Deletes the current expense and updates the summary; false (nothing done) when the list is empty.
     bool ExcluirDespesa();
 
     // --- Duplicated card lines: one line deleted per repeated product (the later entry), each card
-    // in one transaction.
-    void ResolverDuplicados(int idPedido);
+    // in one transaction on its route.
+    struct LinhaRetirada {
+        QString ficha;    // the card's number
+        QString produto;  // the product's name
+        double qnt = 0;
+        Money valor;      // price x quantity of the line
+    };
+    // How many lines a run would delete from these cards.
+    int ContaRepetidas(const QList<int>& pedidos);
+    // The cards of qryPedidos, in the list's order.
+    QList<int> PedidosDaLista() const;
+    QList<LinhaRetirada> ResolverDuplicados(int idPedido);
     // Every card of qryPedidos; progress(done, total) after each card. The caller searches again.
-    void ResolverDuplicadosTodas(const std::function<void(int done, int total)>& progress = {});
+    QList<LinhaRetirada> ResolverDuplicadosTodas(const std::function<void(int done, int total)>& progress = {});
 
-    // --- DIÁRIO: cards issued, collections and transfers of one day (becomes Dia); empty lists
-    // without a route or a valid day.
+    // --- DIÁRIO: cards issued, collections and transfers of one day (becomes Dia) on the route
+    // searched; empty lists without one or without a valid day.
     Query qryPed, qryCobDia, qryRepDia;
     void CarregaDia(const QDate& dia);
 
@@ -105,5 +125,7 @@ private:
     void Audita(const RegistroAuditoria& registro);
 
     Connection* connection_;
+    int rotaPesquisada_ = 0;
+    bool pesquisaFalhou_ = false;
     ValoresDasFichas fichasDaRota_, fichasDoDia_, fichasDaRotaDaVenda_;
 };

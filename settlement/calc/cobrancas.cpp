@@ -120,7 +120,8 @@ void Acerto::Cobranca()
     // 2.
     ResumoDasFormas();
 
-    // 3. cash sales, with thirty per cent of each payment as commission; the liquid is the sum
+    // 3. cash sales, with thirty per cent of each payment as commission; the liquid is what is left
+    // of the sale after the commission, as on the VENDAS tab
     TotalAv = LiquidoAv = ComissaoAv = Money();
     {
         ControlsFrozen congela(qryAvista);
@@ -132,7 +133,7 @@ void Acerto::Cobranca()
             TotalAv = addRounded(TotalAv, Exato(pago));
             ComissaoAv = addRounded(ComissaoAv, Exato(pago) * ExactDecimal::fromInteger(3, -1));
         }
-        LiquidoAv = TotalAv + ComissaoAv;
+        LiquidoAv = TotalAv - ComissaoAv;
         qryAvista.First();
     }
 

@@ -1,7 +1,7 @@
 // Expenses of the route: the list, the summary by type and the total.
 #include <QRegularExpression>
 #include "data/acoesauditoria.h"
-#include "data/transaction.h"
+#include "data/rotafechada.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
 
@@ -58,7 +58,7 @@ void Acerto::ResumoDasDespesas()
 void Acerto::AbrirDespesas()
 {
     qryDespesas.Close();
-    qryDespesas.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(RotaCod()));
+    qryDespesas.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(RotaPesquisada()));
     qryDespesas.Open();
     AtualizaDespesas();
 }
@@ -90,12 +90,16 @@ void Acerto::AtualizaDespesas()
 bool Acerto::ValorDespesaValido(const QString& valor)
 {
     static const QRegularExpression numero(QStringLiteral("^([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
-    return numero.match(valor.trimmed()).hasMatch();
+    const QString texto = valor.trimmed();
+    if (!numero.match(texto).hasMatch()) return false;
+    // an expense of nothing is a box left as it was, not an expense
+    return QString(texto).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() != 0;
 }
 
 bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPagamento, const QString& detalhes)
 {
-    if (!TemRota() || !ValorDespesaValido(valor)) return false;
+    const int rota = RotaPesquisada();
+    if (rota <= 0 || !ValorDespesaValido(valor)) return false;
     Query ins(nullptr, connection_);
     ins.SQL.Add(QStringLiteral("insert into despesas set "));
     ins.SQL.Add(QStringLiteral("valor=:valor"));
@@ -107,17 +111,17 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
     ins.ParamByName(QStringLiteral("tipoLanc")).SetAsInteger(tipoLanc);
     ins.ParamByName(QStringLiteral("dtPagamento")).SetAsDate(dtPagamento);
     ins.ParamByName(QStringLiteral("Detalhes")).SetAsString(detalhes);
-    ins.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(RotaCod()));
+    ins.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(rota));
     {
-        Transaction transacao(Conexao());
+        CorrecaoDaRota correcao(Conexao(), rota);
         ins.ExecSQL();
         Query novo(nullptr, connection_);
         novo.SQL.Add(QStringLiteral("select last_insert_id() id"));
         novo.Open();
         const qint64 id = novo.FieldByName(QStringLiteral("id")).AsLargeInt();
-        Audita({acao::DespesaIncluida, QStringLiteral("despesas"), id, RotaCod(), {},
+        Audita({acao::DespesaIncluida, QStringLiteral("despesas"), id, rota, {},
                 ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados)});
-        transacao.Commit();
+        correcao.Commit();
     }
     AtualizaDespesas();
     return true;
@@ -127,16 +131,17 @@ bool Acerto::ExcluirDespesa()
 {
     if (!qryDespesas.Active() || qryDespesas.IsEmpty()) return false;
     const qint64 id = qryDespesas.FieldByName(QStringLiteral("id")).AsLargeInt();
+    const int rota = RotaPesquisada();  // the list's route
     {
-        Transaction transacao(Conexao());
+        CorrecaoDaRota correcao(Conexao(), rota);
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados);
         Query del(nullptr, connection_);
         del.SQL.Add(QStringLiteral("delete from despesas where id=") + QString::number(id));
         del.ExecSQL();
         // one deleted at another workstation meanwhile is no change of this one
         if (del.RowsAffected() > 0) {
-            Audita({acao::DespesaExcluida, QStringLiteral("despesas"), id, RotaCod(), anterior, {}});
-            transacao.Commit();
+            Audita({acao::DespesaExcluida, QStringLiteral("despesas"), id, rota, anterior, {}});
+            correcao.Commit();
         }
     }
     AtualizaDespesas();

@@ -34,8 +34,8 @@ void Acerto::CarregaDia(const QDate& dia)
     qryCobDia.Close();
     qryRepDia.Close();
     fichasDoDia_.clear();
-    if (!TemRota() || !dia.isValid()) return;
-    const int rota = RotaCod();
+    const int rota = RotaPesquisada();
+    if (rota <= 0 || !dia.isValid()) return;
 
     qryPed.SQL.Clear();
     LinhasDasFichas(qryPed.SQL, rota);

@@ -1,6 +1,6 @@
 // Stock of the route: loaded, sold, returned by customers, and the balance per product.
 #include "data/acoesauditoria.h"
-#include "data/transaction.h"
+#include "data/rotafechada.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
 
@@ -60,7 +60,8 @@ void Acerto::PreparaEstoque()
 
 void Acerto::EstoqueDevolucoes()
 {
-    const QString r = QString::number(RotaCod());
+    const int rota = RotaPesquisada();
+    const QString r = QString::number(rota);
 
     // 1. initial stock
     qryRotaIn.Close();
@@ -108,6 +109,9 @@ void Acerto::EstoqueDevolucoes()
     movimento.SQL.Add(QStringLiteral("from estoqueficha,pedidocliente"));
     movimento.SQL.Add(QStringLiteral("where estoqueficha.idPedido=pedidocliente.id"));
     movimento.SQL.Add(QStringLiteral("and  pedidocliente.rota = ") + r);
+    // a line without a product would put a NULL in the list, and "not in" a list holding a NULL
+    // is never true: every loaded product never sold would vanish
+    movimento.SQL.Add(QStringLiteral("and  estoqueficha.idProduto is not null"));
     movimento.SQL.Add(QStringLiteral("group by estoqueficha.idProduto"));
     movimento.SQL.Add(QStringLiteral(")"));
     movimento.SQL.Add(QStringLiteral("union"));
@@ -139,14 +143,14 @@ void Acerto::EstoqueDevolucoes()
     devolvidos.SQL.Add(QStringLiteral("and estoqueficha.id=recolhimentomercadoria.idProduto"));
     devolvidos.SQL.Add(QStringLiteral(" group by produtos.id"));
     devolvidos.SQL.Add(QStringLiteral(" order by produtos.nome, produtos.id"));
-    devolvidos.ParamByName(QStringLiteral("id")).SetAsInteger(RotaCod());
+    devolvidos.ParamByName(QStringLiteral("id")).SetAsInteger(rota);
     devolvidos.Open();
 
     // 5. cards with returns, and the items of the first
     {
         ControlsFrozen congela(qryCliDev);
         qryCliDev.Close();
-        qryCliDev.ParamByName(QStringLiteral("ID")).SetAsInteger(RotaCod());
+        qryCliDev.ParamByName(QStringLiteral("ID")).SetAsInteger(rota);
         qryCliDev.Open();
     }
     ItensDevolvidos();
@@ -192,7 +196,7 @@ void Acerto::ItensDevolvidos()
     qItensDev.Close();
     if (!qryCliDev.Active() || qryCliDev.IsEmpty()) return;
     qItensDev.ParamByName(QStringLiteral("ID")).SetAsInteger(qryCliDev.FieldByName(QStringLiteral("id")).AsLargeInt());
-    qItensDev.ParamByName(QStringLiteral("idCobranca")).SetAsInteger(RotaCod());
+    qItensDev.ParamByName(QStringLiteral("idCobranca")).SetAsInteger(RotaPesquisada());
     qItensDev.Open();
 }
 
@@ -200,8 +204,9 @@ bool Acerto::ExcluirDevolucao()
 {
     if (!qItensDev.Active() || qItensDev.IsEmpty()) return false;
     const qint64 id = qItensDev.FieldByName(QStringLiteral("id")).AsLargeInt();
+    const int rota = RotaPesquisada();  // the route the return was collected on
     {
-        Transaction transacao(Conexao());
+        CorrecaoDaRota correcao(Conexao(), rota);
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("recolhimentomercadoria"), id,
                                                {QStringLiteral("idPedido"), QStringLiteral("idProduto"),
                                                 QStringLiteral("devolveu"), QStringLiteral("data"),
@@ -212,8 +217,8 @@ bool Acerto::ExcluirDevolucao()
         del.ExecSQL();
         // one deleted at another workstation meanwhile is no change of this one
         if (del.RowsAffected() > 0) {
-            Audita({acao::DevolucaoExcluida, QStringLiteral("recolhimentomercadoria"), id, RotaCod(), anterior, {}});
-            transacao.Commit();
+            Audita({acao::DevolucaoExcluida, QStringLiteral("recolhimentomercadoria"), id, rota, anterior, {}});
+            correcao.Commit();
         }
     }
     qItensDev.Refresh();

@@ -1,9 +1,10 @@
 // Closing a route: what the settlement expects per payment form, and the stored closings.
 #include "settlement/calc/fechamento.h"
+#include <QSet>
 #include <QSqlQuery>
 #include "core/numberformat.h"
 #include "data/acoesauditoria.h"
-#include "data/namedlock.h"
+#include "data/rotafechada.h"
 #include "data/transaction.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
@@ -29,6 +30,16 @@ void CadaLinha(const DataSet& lista, const QString& campo1, const QString& campo
     if (!lista.Active()) return;
     const int a = lista.FieldByName(campo1).Index(), b = lista.FieldByName(campo2).Index();
     for (int r = 0; r < lista.RecordCount(); ++r) fn(lista.ValueAt(r, a), lista.ValueAt(r, b));
+}
+
+// The ids in a fetched list's column.
+QSet<qint64> Ids(const DataSet& lista, const QString& campo)
+{
+    QSet<qint64> ids;
+    if (!lista.Active()) return ids;
+    const int c = lista.FieldByName(campo).Index();
+    for (int r = 0; r < lista.RecordCount(); ++r) ids.insert(lista.ValueAt(r, c).toLongLong());
+    return ids;
 }
 
 ExactDecimal ExatoDe(const QVariant& v)
@@ -111,14 +122,36 @@ EsperadoDaRota CalculaEsperado(Acerto& acerto)
     SomaPorForma(acerto.qryAvista, e.avista, e.semForma);
     CadaLinha(acerto.qryDespesas, QStringLiteral("tipoLanc"), QStringLiteral("valor"),
               [&](const QVariant& tipo, const QVariant& valor) {
-                  if (tipo.isNull()) return;
-                  const qint64 t = tipo.toLongLong();
-                  if (PagaComDinheiro(t)) e.despesasDinheiro = addRounded(e.despesasDinheiro, ExatoDe(valor));
-                  else if (Deposito(t)) e.depositos = addRounded(e.depositos, ExatoDe(valor));
+                  const qint64 t = tipo.isNull() ? -1 : tipo.toLongLong();
+                  Money& soma = PagaComDinheiro(t) ? e.despesasDinheiro : Deposito(t) ? e.depositos : e.despesasSemTipo;
+                  soma = addRounded(soma, ExatoDe(valor));
               });
     e.comissaoVendas = acerto.ValorComissao;
-    e.comissaoAvista = acerto.ComissaoAv;
+    // a cash sale of one of the route's own cards has its commission in ValorComissao already
+    const QSet<qint64> fichasDaRota = Ids(acerto.qryPedidos, QStringLiteral("idPedido"));
+    CadaLinha(acerto.qryAvista, QStringLiteral("idPedido"), QStringLiteral("prestouconta"),
+              [&](const QVariant& id, const QVariant& valor) {
+                  if (!id.isNull() && fichasDaRota.contains(id.toLongLong())) return;
+                  e.comissaoAvista = addRounded(e.comissaoAvista, ExatoDe(valor) * ExactDecimal::fromInteger(3, -1));
+              });
+    e.devolucoes = acerto.ValorDevolucoes;
     return e;
+}
+
+std::optional<EsperadoDaRota> EsperadoAgora(Connection& connection, int idRota)
+{
+    Acerto acerto(&connection);
+    acerto.AbrirRotas();
+    if (!acerto.SelecionaRota(idRota)) return std::nullopt;
+    acerto.Pesquisar();
+    return CalculaEsperado(acerto);
+}
+
+QString QuemDeveODinheiro(Money dinheiroEsperado)
+{
+    return dinheiroEsperado < Money()
+               ? QStringLiteral("A EMPRESA DEVE AO VENDEDOR R$ %1").arg(Dinheiro(-dinheiroEsperado))
+               : QStringLiteral("O VENDEDOR DEVE ENTREGAR R$ %1").arg(Dinheiro(dinheiroEsperado));
 }
 
 Money Fechamento::TotalEsperado() const
@@ -186,14 +219,17 @@ void AbreHistorico(Query& historico, int idRota)
     historico.Open();
 }
 
-ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const Auditor& audita)
+ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const EsperadoDaRota& visto, const Auditor& audita)
 {
-    // the check and the write are one step for every workstation; the unique key on the current
-    // closing stands behind it
-    const NamedLock trava(connection, QStringLiteral("fechamentos"));
-    if (std::optional<Fechamento> atual = FechamentoAtual(connection, f.idRota)) return {false, *atual};
-
+    // the route's lock, then the transaction: no closing or correction of the route from another
+    // workstation between the checks and the write (the unique key on the current closing stands
+    // behind it)
+    const TravaDaRota trava(connection, f.idRota);
     Transaction transacao(connection);
+    if (std::optional<Fechamento> atual = FechamentoAtual(connection, f.idRota)) return {false, false, *atual};
+    // what is stored is what the office counted against: the route as it is now
+    if (EsperadoAgora(connection, f.idRota) != visto) return {false, true, f};
+
     Query ins(nullptr, &connection);
     ins.SQL.Add(QStringLiteral("insert into fechamentos set"));
     ins.SQL.Add(QStringLiteral("idRota=:idRota, DataHora=NOW(), idUsuario=:idUsuario, Usuario=:Usuario"));
@@ -225,12 +261,13 @@ ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const Audito
     transacao.Commit();
     // as stored: with the server's time
     const std::optional<Fechamento> gravado = FechamentoPorId(connection, f.id);
-    return {true, gravado ? *gravado : f};
+    return {true, false, gravado ? *gravado : f};
 }
 
 bool ReabreRota(Connection& connection, const Fechamento& f, qint64 idUsuario, const QString& usuario,
                 const Auditor& audita)
 {
+    const TravaDaRota trava(connection, f.idRota);
     Transaction transacao(connection);
     Query up(nullptr, &connection);
     up.SQL.Add(QStringLiteral("update fechamentos set Atual=NULL, ReabertoEm=NOW()"));

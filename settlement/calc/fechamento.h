@@ -23,19 +23,34 @@ struct EsperadoDaRota {
     Money semForma;              // 'N' and 'A' whose form is none of the five: in no form
     Money despesasDinheiro;      // expenses paid from the cash: types 0, 1, 5, 6, 7, 8
     Money depositos;             // deposits and cash already handed in: types 2, 3, 4
-    Money comissaoVendas;        // ValorComissao
-    Money comissaoAvista;        // ComissaoAv
+    Money despesasSemTipo;       // expenses of no known type: in the expense total only
+    Money comissaoVendas;        // ValorComissao: 30 % of every card of the route, cash sales included
+    // 30 % of each cash-sale payment of a card that is not a card of this route (a card of this
+    // route has its commission in comissaoVendas already)
+    Money comissaoAvista;
+    // The goods handed back on the route (ValorDevolucoes): in no amount, but part of the route
+    // the office looked at before closing it.
+    Money devolucoes;
 
     Money Comissao() const { return comissaoVendas + comissaoAvista; }
     Money Recebido(int forma) const { return cobrancas[forma] + avista[forma]; }
     // The form's amount to hand in: DINHEIRO less the cash expenses, the deposits and, when it is
     // withheld, the commission; the other forms as received.
     Money Esperado(int forma, bool comissaoRetida) const;
+
+    bool operator==(const EsperadoDaRota&) const = default;
 };
 
 // Reads the figures from a settlement after its search (its collection, cash-sale and expense
 // lists as they stand: an expense saved since the search counts).
 EsperadoDaRota CalculaEsperado(Acerto& acerto);
+// The figures of route `idRota` as the database holds them now: a settlement of its own on the
+// connection, searched afresh. Nothing when the route is no longer listed.
+std::optional<EsperadoDaRota> EsperadoAgora(Connection& connection, int idRota);
+
+// Who owes whom the expected cash, in words: "O VENDEDOR DEVE ENTREGAR R$ X" or, when it is
+// negative, "A EMPRESA DEVE AO VENDEDOR R$ X".
+QString QuemDeveODinheiro(Money dinheiroEsperado);
 
 // A closing as stored.
 struct Fechamento {
@@ -77,14 +92,18 @@ std::optional<Fechamento> FechamentoPorId(Connection& connection, qint64 id);
 // Esperado, Conferido and Diferenca, ReabertoEm, UsuarioReabriu, Situacao ("ATUAL"/"REABERTO").
 void AbreHistorico(Query& historico, int idRota);
 
-// Stores the closing of `f.idRota` with one audit row, together, while no other workstation closes
-// the same route. Returns the stored closing (its id and the server's time filled in), or, when
-// the route was closed meanwhile, that current closing with `gravado` false and nothing written.
+// Stores the closing of `f.idRota` with one audit row, together, under the route's lock (no other
+// workstation closes or corrects the route meanwhile). Inside the closing's transaction the route
+// is computed again; when its figures are no longer `visto` (what the closing was counted against)
+// nothing is written and `mudou` says so. When the route was closed meanwhile, nothing is written
+// and `fechamento` is that current closing. Otherwise `fechamento` is the stored closing, its id
+// and the server's time filled in.
 struct ResultadoFechamento {
     bool gravado = false;
+    bool mudou = false;
     Fechamento fechamento;
 };
-ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const Auditor& audita);
+ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const EsperadoDaRota& visto, const Auditor& audita);
 
 // Reopens the current closing `f`: it stays in the history, marked with who reopened it and when,
 // with one audit row. False, with nothing written, when it is no longer the current one.

@@ -79,7 +79,9 @@ PageModel ExtratoDoFechamento(const Fechamento& f, const QString& vendedor, cons
     Conta(r, QStringLiteral("(-) DEPÓSITOS E DINHEIRO JÁ ENTREGUE"), f.depositos);
     Conta(r, QStringLiteral("(-) COMISSÃO RETIDA NO CAIXA"), f.comissaoRetida ? f.comissao : Money());
     Conta(r, QStringLiteral("(=) DINHEIRO A ENTREGAR"), f.esperado[0], Fonte::B15);
-    r.Avanca();
+    // a negative amount is money the company owes: said in words, not left to a sign
+    r.ImpF(r.linha, 1, QuemDeveODinheiro(f.esperado[0]), Fonte::B15);
+    r.Avanca(2);
 
     r.ImpF(r.linha, 1, QStringLiteral("FORMA"), Fonte::B15);
     r.ImpD(r.linha, kEsperado, QStringLiteral("ESPERADO"), Fonte::B15);

@@ -76,17 +76,21 @@ void BlocoDaFicha(TextReport& r, const Query& pedidos, ItensDaFicha& itens)
     const Field& preco = q.FieldByName(QStringLiteral("preco"));
     const Field& qtvendida = q.FieldByName(QStringLiteral("qtvendida"));
     const double inicioDoPreco = 96 - Largura(r, kMoeda.size(), Fonte::C17);  // room for 99.999,99
+    // the card's total is the sum of the lines printed above it, from the same read
+    ExactDecimal total;
     for (q.First(); !q.Eof(); q.Next()) {
         const qint64 qt = qtvendida.AsLargeInt();
+        const ExactDecimal subtotal = Exato(preco) * ExactDecimal::fromInteger(qt);
+        total += subtotal;
         r.ImpF(r.linha, 1, produto.AsString(), Fonte::C17);
         r.ImpF(r.linha, 20, Cabe(r, nome.AsString(), 20, inicioDoPreco, Fonte::C17), Fonte::C17);
         r.ImpD(r.linha, 96, Valor(preco), Fonte::C17);
         r.ImpD(r.linha, 116, FormatFloat(QStringLiteral("00"), double(qt)), Fonte::C17);
-        r.ImpD(r.linha, 136, FormatMoney(kMoeda, (Exato(preco) * ExactDecimal::fromInteger(qt)).toMoney()), Fonte::C17);
+        r.ImpD(r.linha, 136, FormatMoney(kMoeda, subtotal.toMoney()), Fonte::C17);
         r.Avanca();
     }
 
-    r.ImpD(r.linha, 136, QStringLiteral("TOTAL: ") + Valor(pedidos.FieldByName(QStringLiteral("valor1"))), Fonte::B17);
+    r.ImpD(r.linha, 136, QStringLiteral("TOTAL: ") + FormatMoney(kMoeda, total.toMoney()), Fonte::B17);
     r.Avanca();
 }
 

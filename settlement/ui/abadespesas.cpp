@@ -110,20 +110,32 @@ bool TfrmPrestacaoDeContas::edtVelorKeyPress(QKeyEvent* e)
     return true;
 }
 
+// The total, here and in RESULTADO DA ROTA, as the expense list stands.
 void TfrmPrestacaoDeContas::MostraDespesas()
 {
     lblDespesas->setText(Dinheiro(acerto.VlDespesas));
+    Label28->setText(lblDespesas->text());
 }
 
 void TfrmPrestacaoDeContas::btnSalvarClick()
 {
+    // an expense goes to the route whose lists are shown; after a search that failed there is none
+    if (acerto.RotaPesquisada() <= 0) {
+        if (acerto.qryLista.Active() && !acerto.qryLista.IsEmpty())
+            ui::MsgBox(QStringLiteral("Atenção"),
+                       QStringLiteral("A rota não foi carregada. Clique em Pesquisar antes de lançar a despesa."),
+                       ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
+        return;
+    }
     if (!Acerto::ValorDespesaValido(edtVelor->text())) {
         AvisoValorInvalido(edtVelor);
         edtVelor->setFocus();
         return;
     }
-    // the boxes keep what was typed
-    acerto.SalvarDespesa(edtVelor->text(), ComboBox1->currentIndex(), dt1->date(), edtObs->text());
+    if (!acerto.SalvarDespesa(edtVelor->text(), ComboBox1->currentIndex(), dt1->date(), edtObs->text())) return;
+    // saved: a second click finds the boxes empty and stores nothing twice
+    edtVelor->clear();
+    edtObs->clear();
     FormataNumeroQuery();
     MostraDespesas();
 }
@@ -131,6 +143,7 @@ void TfrmPrestacaoDeContas::btnSalvarClick()
 void TfrmPrestacaoDeContas::Excluir1Click()
 {
     if (!acerto.qryDespesas.Active() || acerto.qryDespesas.IsEmpty()) return;
+    acerto.ConfereRotaAberta();
     if (ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Deseja excluir este lançamento?"), ui::MsgIcon::Question,
                    ui::MsgButtons::YesNo, this) != ui::MsgAnswer::Yes)
         return;

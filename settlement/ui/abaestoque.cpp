@@ -155,6 +155,7 @@ void TfrmPrestacaoDeContas::dscCliDevDataChange()
 void TfrmPrestacaoDeContas::EXCLUIRDEVOLUO1Click()
 {
     if (!acerto.qItensDev.Active() || acerto.qItensDev.IsEmpty()) return;
+    acerto.ConfereRotaAberta();
     if (ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Deseja excluir esta devolução"), ui::MsgIcon::Question,
                    ui::MsgButtons::YesNo, this) != ui::MsgAnswer::Yes)
         return;

@@ -2,6 +2,7 @@
 #include "settlement/ui/abafechamento.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include "core/moneysum.h"
 #include "core/userformats.h"
 #include "frame/auditoria.h"
@@ -41,6 +42,21 @@ void PintaDiferenca(QLabel* l, Money diferenca)
 const char* const kNomesDasFormas[] = {"Dinheiro", "Cartao", "Pix", "Transferencia", "Deposito"};
 
 QString Quando(const QDateTime& dt) { return FormatDateTime(dt); }
+
+// A line in red under the amounts: money that none of them takes in.
+QLabel* AvisoEmVermelho(const QString& name)
+{
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setStyleSheet(QStringLiteral("color: #c00000;"));
+    l->setWordWrap(true);
+    return l;
+}
+
+bool NadaConferido(const Fechamento& f)
+{
+    return std::all_of(f.conferido.begin(), f.conferido.end(), [](Money m) { return m.isZero(); });
+}
 
 } // namespace
 
@@ -107,12 +123,11 @@ AbaFechamento::AbaFechamento(TfrmPrestacaoDeContas& tela) : tela_(tela)
     lblTotalEntregar->setStyleSheet(lblTotalEntregar->styleSheet() + QStringLiteral(" font-size: 14pt;"));
     formas->addWidget(Rotulo(QStringLiteral("TOTAL A ENTREGAR"), nullptr), kNumFormas + 2, 0, 1, 2, Qt::AlignRight);
     formas->addWidget(lblTotalEntregar, kNumFormas + 2, 2);
-    lblSemForma = new QLabel;
-    lblSemForma->setObjectName(QStringLiteral("lblSemForma"));
-    lblSemForma->setStyleSheet(QStringLiteral("color: #c00000;"));
-    lblSemForma->setWordWrap(true);
+    lblSemForma = AvisoEmVermelho(QStringLiteral("lblSemForma"));
     formas->addWidget(lblSemForma, kNumFormas + 3, 0, 1, 4);
-    formas->setRowStretch(kNumFormas + 4, 1);
+    lblDespesasSemTipo = AvisoEmVermelho(QStringLiteral("lblDespesasSemTipo"));
+    formas->addWidget(lblDespesasSemTipo, kNumFormas + 4, 0, 1, 4);
+    formas->setRowStretch(kNumFormas + 5, 1);
 
     // the cash account
     auto* dinheiro = new QGridLayout;
@@ -122,6 +137,8 @@ AbaFechamento::AbaFechamento(TfrmPrestacaoDeContas& tela) : tela_(tela)
     lblDinheiroRecebido = ValorAlinhado(QStringLiteral("lblDinheiroRecebido"));
     lblDespesasDinheiro = ValorAlinhado(QStringLiteral("lblDespesasDinheiro"));
     lblDepositos = ValorAlinhado(QStringLiteral("lblDepositos"));
+    lblComissaoVendas = ValorAlinhado(QStringLiteral("lblComissaoVendas"));
+    lblComissaoOutrasRotas = ValorAlinhado(QStringLiteral("lblComissaoOutrasRotas"));
     lblComissao = ValorAlinhado(QStringLiteral("lblComissao"));
     lblComissaoRetida = ValorAlinhado(QStringLiteral("lblComissaoRetida"));
     lblDinheiroEsperado = ValorAlinhado(QStringLiteral("lblDinheiroEsperado"));
@@ -131,6 +148,8 @@ AbaFechamento::AbaFechamento(TfrmPrestacaoDeContas& tela) : tela_(tela)
         {"COBRANÇAS E VENDAS A VISTA", lblDinheiroRecebido},
         {"(-) DESPESAS PAGAS EM DINHEIRO", lblDespesasDinheiro},
         {"(-) DEPÓSITOS E DINHEIRO ENTREGUE", lblDepositos},
+        {"COMISSÃO DAS VENDAS", lblComissaoVendas},
+        {"COMISSÃO À VISTA DE OUTRAS ROTAS", lblComissaoOutrasRotas},
         {"COMISSÃO DO VENDEDOR", lblComissao},
         {nullptr, chkComissaoRetida},
         {"(-) COMISSÃO RETIDA", lblComissaoRetida},
@@ -142,6 +161,9 @@ AbaFechamento::AbaFechamento(TfrmPrestacaoDeContas& tela) : tela_(tela)
         dinheiro->addWidget(valor, linha, 1, rotulo ? Qt::Alignment() : Qt::AlignRight);
         ++linha;
     }
+    lblQuemDeve = new QLabel;
+    lblQuemDeve->setObjectName(QStringLiteral("lblQuemDeve"));
+    dinheiro->addWidget(lblQuemDeve, linha++, 0, 1, 2, Qt::AlignRight);
     dinheiro->setRowStretch(linha, 1);
 
     auto* meio = new QHBoxLayout;
@@ -225,6 +247,11 @@ void AbaFechamento::Recalcula()
                              ? QString()
                              : QStringLiteral("Pagamentos sem forma de pagamento válida: %1 (fora do esperado)")
                                    .arg(Dinheiro(esperado_.semForma)));
+    lblDespesasSemTipo->setText(
+        esperado_.despesasSemTipo.isZero()
+            ? QString()
+            : QStringLiteral("Despesas sem tipo válido: %1 (fora das despesas em dinheiro e dos depósitos)")
+                  .arg(Dinheiro(esperado_.despesasSemTipo)));
     Trava(atual_.has_value());
     if (!atual_) {
         lblSituacao->setText(tela_.acerto.TemRota() ? QStringLiteral("ROTA ABERTA") : QString());
@@ -272,6 +299,9 @@ void AbaFechamento::Preenche(const Fechamento& f)
     lblComissao->setText(Dinheiro(f.comissao));
     lblComissaoRetida->setText(Dinheiro(f.comissaoRetida ? f.comissao : Money()));
     lblDinheiroEsperado->setText(Dinheiro(f.esperado[0]));
+    lblQuemDeve->setText(QuemDeveODinheiro(f.esperado[0]));
+    lblQuemDeve->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
+                                   .arg(f.esperado[0] < Money() ? QStringLiteral("#c00000") : QStringLiteral("navy")));
     for (int i = 0; i < kNumFormas; ++i) {
         lblEsperado[i]->setText(Dinheiro(f.esperado[i]));
         PintaDiferenca(lblDiferenca[i], f.Diferenca(i));
@@ -280,9 +310,9 @@ void AbaFechamento::Preenche(const Fechamento& f)
     lblTotalConferido->setText(Dinheiro(f.TotalConferido()));
     PintaDiferenca(lblTotalDiferenca, f.TotalDiferenca());
     lblTotalEntregar->setText(Dinheiro(f.TotalEsperado()));
-    if (atual_) return;
-    lblComissao->setToolTip(QStringLiteral("VENDAS %1 + VENDA A VISTA %2")
-                                .arg(Dinheiro(esperado_.comissaoVendas), Dinheiro(esperado_.comissaoAvista)));
+    // a stored closing keeps only the commission's total
+    lblComissaoVendas->setText(atual_ ? QString() : Dinheiro(esperado_.comissaoVendas));
+    lblComissaoOutrasRotas->setText(atual_ ? QString() : Dinheiro(esperado_.comissaoAvista));
 }
 
 void AbaFechamento::Trava(bool fechada)
@@ -309,10 +339,28 @@ void AbaFechamento::btnFecharRotaClick()
                        .arg(Dinheiro(naTela.TotalEsperado()), Dinheiro(naTela.TotalDiferenca())),
                    ui::MsgIcon::Question, ui::MsgButtons::YesNo, &tela_) != ui::MsgAnswer::Yes)
         return;
+    // nothing counted at all is more often a slip than a count: asked once more, "Não" the default
+    if (NadaConferido(naTela)) {
+        const ui::MsgRequest pergunta{.title = QStringLiteral("Atenção"),
+                                      .text = QStringLiteral("Nenhum valor foi conferido: todas as formas estão com "
+                                                             "0,00. Deseja fechar a rota assim mesmo?"),
+                                      .icon = ui::MsgIcon::Question,
+                                      .buttons = ui::MsgButtons::YesNo,
+                                      .parent = &tela_,
+                                      .defaultNo = true};
+        if (ui::MsgBox(pergunta) != ui::MsgAnswer::Yes) return;
+    }
     Fechamento f = naTela;
     f.idUsuario = CODUSUR.toLongLong();
     f.usuario = USUARIO;
-    const ResultadoFechamento r = FechaRota(Conexao(), f, Audita);
+    const ResultadoFechamento r = FechaRota(Conexao(), f, esperado_, Audita);
+    if (r.mudou) {
+        ui::MsgBox(QStringLiteral("Atenção"),
+                   QStringLiteral("Os valores da rota mudaram desde a pesquisa. Pesquise novamente antes de fechar."),
+                   ui::MsgIcon::Warning, ui::MsgButtons::Ok, &tela_);
+        tela_.btnPesquisarClick();  // what was counted stays in the boxes
+        return;
+    }
     Mostra();
     if (!r.gravado) {
         ui::MsgBox(QStringLiteral("Atenção"),

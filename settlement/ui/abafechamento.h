@@ -14,8 +14,10 @@
 class TfrmPrestacaoDeContas;
 
 // FECHAMENTO: the money the office counted, per payment form, against what the route's settlement
-// expects; "Fechar Rota" stores it with an audit row and prints the closing statement. A closed
-// route shows its stored closing read-only; "Reabrir" (SUPER only) keeps it in the history.
+// expects; "Fechar Rota" stores it with an audit row and prints the closing statement, unless the
+// route's figures changed since the search: then nothing is stored, the user is told and the screen
+// searches again. A closed route shows its stored closing read-only; "Reabrir" (SUPER only) keeps
+// it in the history.
 class AbaFechamento : public QWidget {
     Q_OBJECT
 public:
@@ -25,16 +27,18 @@ public:
     QLabel* lblAviso;             // the route's figures changed since it was closed
     QToolButton *btnFecharRota, *btnReabrir, *btnImprimirFechamento;
 
-    // the cash account
-    QLabel *lblDinheiroRecebido, *lblDespesasDinheiro, *lblDepositos, *lblComissao, *lblComissaoRetida,
-        *lblDinheiroEsperado;
+    // the cash account; the commission in its two parts (shown while the route is open) and in all
+    QLabel *lblDinheiroRecebido, *lblDespesasDinheiro, *lblDepositos, *lblComissaoVendas, *lblComissaoOutrasRotas,
+        *lblComissao, *lblComissaoRetida, *lblDinheiroEsperado;
     QCheckBox* chkComissaoRetida;  // "COMISSÃO RETIDA NO CAIXA"
+    QLabel* lblQuemDeve;           // who owes whom the expected cash, in words
 
     // per payment form, in code order, and their totals
     std::array<QLabel*, kNumFormas> lblEsperado{}, lblDiferenca{};
     std::array<CalcEdit*, kNumFormas> edtConferido{};
     QLabel *lblTotalEsperado, *lblTotalConferido, *lblTotalDiferenca, *lblTotalEntregar;
     QLabel* lblSemForma;           // payments in no valid form, which no line expects
+    QLabel* lblDespesasSemTipo;    // expenses of no known type, neither cash expenses nor deposits
 
     QLineEdit* edtObservacao;
     DBGrid* DBGridHistorico;       // every closing of the route, the newest first

@@ -82,7 +82,7 @@ void TfrmPrestacaoDeContas::MontaResultado()
 }
 
 // The sales and returns figures of a search; the collections figure follows the collections, and
-// the expenses figure is copied at the end of the search.
+// the expenses figure the expense total (MostraDespesas).
 void TfrmPrestacaoDeContas::MostraResultado()
 {
     Label27->setText(lblTotal->text());

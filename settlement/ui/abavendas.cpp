@@ -4,11 +4,59 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include "core/numberformat.h"
 #include "frame/screenparts.h"
 #include "settlement/ui/partes.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
+
+namespace {
+
+// Lines named in the message itself; a longer run names the first ones and counts the rest, and
+// its details list them all.
+constexpr int kLinhasNaMensagem = 20;
+
+void InformaNenhuma(QWidget* tela)
+{
+    ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Nenhuma linha repetida para excluir."),
+               ui::MsgIcon::Information, ui::MsgButtons::Ok, tela);
+}
+
+// Asks before removing n repeated lines; with none there is nothing to ask, only to tell.
+bool ConfirmaRetirada(QWidget* tela, int n)
+{
+    if (n == 0) {
+        InformaNenhuma(tela);
+        return false;
+    }
+    const QString pergunta = n == 1 ? QStringLiteral("1 linha repetida será excluída. Continuar?")
+                                    : QStringLiteral("%1 linhas repetidas serão excluídas. Continuar?").arg(n);
+    // a deleted line is not brought back: Enter answers "Não"
+    return ui::MsgBox(ui::MsgRequest{QStringLiteral("Atenção"), pergunta, ui::MsgIcon::Question, ui::MsgButtons::YesNo,
+                                     tela, QString(), true}) == ui::MsgAnswer::Yes;
+}
+
+// What a run removed, one line per card line: card, product, quantity and value.
+void InformaRetiradas(QWidget* tela, const QList<Acerto::LinhaRetirada>& retiradas)
+{
+    if (retiradas.isEmpty()) {  // removed at another workstation meanwhile
+        InformaNenhuma(tela);
+        return;
+    }
+    QStringList todas;
+    for (const Acerto::LinhaRetirada& r : retiradas)
+        todas << QStringLiteral("Ficha %1: %2, qtde %3, valor %4")
+                     .arg(r.ficha, r.produto, FormatFloat(QStringLiteral("#,##0.###"), r.qnt), Dinheiro(r.valor));
+    QStringList linhas{QStringLiteral("Duplicados retirados com sucesso")};
+    linhas += todas.mid(0, kLinhasNaMensagem);
+    const bool longa = todas.size() > kLinhasNaMensagem;
+    if (longa) linhas << QStringLiteral("e mais %1 linhas (em Detalhes)").arg(todas.size() - kLinhasNaMensagem);
+    ui::MsgBox(ui::MsgRequest{QStringLiteral("Atenção"), linhas.join(QLatin1Char('\n')), ui::MsgIcon::Information,
+                              ui::MsgButtons::Ok, tela, longa ? todas.join(QLatin1Char('\n')) : QString(), false});
+}
+
+} // namespace
 
 void TfrmPrestacaoDeContas::MontaVendas()
 {
@@ -91,7 +139,7 @@ void TfrmPrestacaoDeContas::AbreVenda(int idPedido)
 {
     if (!aberturas.NovaVenda) return;
     QPointer<TfrmPrestacaoDeContas> tela(this);
-    aberturas.NovaVenda(this, acerto.RotaCod(), idPedido, [tela] {
+    aberturas.NovaVenda(this, acerto.RotaPesquisada(), idPedido, [tela] {
         if (tela) tela->btnPesquisar->click();
     });
 }
@@ -104,21 +152,25 @@ void TfrmPrestacaoDeContas::Editar1Click()
 
 void TfrmPrestacaoDeContas::AdvGlowButton6Click()
 {
-    // without any route there is nothing to sell on
-    if (acerto.TemRota()) AbreVenda(0);
+    // without a route searched there is nothing to sell on
+    if (acerto.RotaPesquisada() > 0) AbreVenda(0);
 }
 
 void TfrmPrestacaoDeContas::ResolverDuplicidade1Click()
 {
     if (ocupado_ || !acerto.qryPedidos.Active() || acerto.qryPedidos.IsEmpty()) return;
-    acerto.ResolverDuplicados(acerto.qryPedidos.FieldByName(QStringLiteral("id")).AsInteger());
-    ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Duplicados retirados com sucesso"), ui::MsgIcon::Information,
-               ui::MsgButtons::Ok, this);
+    const int pedido = acerto.qryPedidos.FieldByName(QStringLiteral("id")).AsInteger();
+    acerto.ConfereRotaAberta();
+    if (!ConfirmaRetirada(this, acerto.ContaRepetidas({pedido}))) return;
+    InformaRetiradas(this, acerto.ResolverDuplicados(pedido));
 }
 
 void TfrmPrestacaoDeContas::ResolverDuplicidadetodasasfichas1Click()
 {
     if (ocupado_) return;
+    acerto.ConfereRotaAberta();
+    if (!ConfirmaRetirada(this, acerto.ContaRepetidas(acerto.PedidosDaLista()))) return;
+    QList<Acerto::LinhaRetirada> retiradas;
     {
         ocupado_ = true;
         const auto fim = qScopeGuard([this] {
@@ -129,13 +181,12 @@ void TfrmPrestacaoDeContas::ResolverDuplicidadetodasasfichas1Click()
         Gauge1->setValue(0);
         Gauge1->setVisible(true);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        acerto.ResolverDuplicadosTodas([this](int feitas, int) {
+        retiradas = acerto.ResolverDuplicadosTodas([this](int feitas, int) {
             Gauge1->setValue(feitas);
             // the bar moves; the user's input waits for the end of the run
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     }
-    ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Duplicados retirados com sucesso"), ui::MsgIcon::Information,
-               ui::MsgButtons::Ok, this);
+    InformaRetiradas(this, retiradas);
     btnPesquisar->click();
 }

@@ -124,7 +124,7 @@ void TfrmPrestacaoDeContas::btnPesquisarClick()
     // the route shown in the list is the one searched
     const QVariant rota = DBLookupComboBox1->KeyValue();
     if (!rota.isNull()) acerto.SelecionaRota(rota.toInt());
-    rotaPesquisada_ = acerto.RotaCod();
+    rotaPedida_ = rota.isNull() ? 0 : rota.toInt();
     acerto.Dia = CalendarView1->selectedDate();
     acerto.OnProgresso = [this](int passo, int total) {
         pbPesquisa->setMaximum(total);
@@ -134,15 +134,24 @@ void TfrmPrestacaoDeContas::btnPesquisarClick()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     const auto semProgresso = qScopeGuard([this] { acerto.OnProgresso = nullptr; });
-    acerto.Pesquisar();
+    try {
+        acerto.Pesquisar();
+    } catch (...) {
+        // the settlement emptied itself: every tab shows that, and none the route searched before
+        MostraPesquisa();
+        throw;
+    }
+    MostraPesquisa();
+}
+
+void TfrmPrestacaoDeContas::MostraPesquisa()
+{
     FormataNumeroQuery();
     MostraVendas();
     MostraCobrancas();
     MostraDespesas();
     MostraDia();
     MostraResultado();
-    // the expenses figure of the result follows the expense total only here
-    Label28->setText(lblDespesas->text());
     abaFechamento->Mostra();
 }
 
@@ -154,7 +163,7 @@ void TfrmPrestacaoDeContas::DBLookupComboBox1CloseUp()
 void TfrmPrestacaoDeContas::PesquisaSeMudou()
 {
     const QVariant rota = DBLookupComboBox1->KeyValue();
-    if (!rota.isNull() && rota.toInt() != rotaPesquisada_) btnPesquisar->click();
+    if (!rota.isNull() && rota.toInt() != rotaPedida_) btnPesquisar->click();
 }
 
 void TfrmPrestacaoDeContas::OrdenaPorTitulo(DBGrid* grade, const QString& campo)

@@ -168,6 +168,8 @@ private:
     void MontaFechamento();
     void MontaDiario();
 
+    // Every tab after a search, or after a search that failed and left the settlement empty.
+    void MostraPesquisa();
     // What the labels show, from the settlement's figures.
     void MostraVendas();
     void MostraCobrancas();
@@ -190,7 +192,7 @@ private:
     bool edtVelorKeyPress(QKeyEvent* e);
 
     bool ocupado_ = false;
-    int rotaPesquisada_ = -1;
+    int rotaPedida_ = -1;  // the route of the last search, also when it failed
     QVector<QDate> diasDoGrafico_;  // the day of each column of grfMovimentoPorDia
 };
 

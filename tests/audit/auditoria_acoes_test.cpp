@@ -180,7 +180,7 @@ protected:
                  ClickRow(prestacao->DBGrid1, 0, QStringLiteral("101"));
                  prestacao->ResolverDuplicidade1->trigger();
              },
-             id(204), "idPedido=101; idProduto=2", ""},
+             id(204), "idPedido=101; idProduto=2", "", true},
             {acao::DevolucaoExcluida, "recolhimentomercadoria", [this] { AbrePrestacao(); },
              [this] { prestacao->EXCLUIRDEVOLUO1->trigger(); }, id(300),
              "idPedido=100; idProduto=202; devolveu=1", "", true},

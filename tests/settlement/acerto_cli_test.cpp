@@ -110,7 +110,7 @@ TEST(AcertoCli, ExactJsonOfASmallRoute)
         R"({"codForma":2,"descricao":"PIX","valor":"40.0000"},{"codForma":3,"descricao":"TRANFERÊNCIA","valor":"0.0000"},)"
         R"({"codForma":4,"descricao":"DEPÓSITO","valor":"0.0000"}],"total":"40.0000"},)"
         R"("repasses":{"lista":[{"id":2,"idPedido":4,"valor":"5.5000"}],"total":"5.5000"},)"
-        R"("avista":{"lista":[{"id":3,"idPedido":2,"valor":"100.0000"}],"quantidade":1,"total":"100.0000","comissao":"30.0000","liquido":"130.0000"},)"
+        R"("avista":{"lista":[{"id":3,"idPedido":2,"valor":"100.0000"}],"quantidade":1,"total":"100.0000","comissao":"30.0000","liquido":"70.0000"},)"
         R"("naoCobradas":{"lista":[{"id":3,"ficha":"007","valor":"0.7004"}],"total":"0.7004"},)"
         R"("despesas":{"lista":[{"id":2,"tipoLanc":3,"valor":"0.1000"},{"id":1,"tipoLanc":1,"valor":"12.5000"}],)"
         R"("porTipo":[{"codDespesa":0,"despesa":"ALIMENTAÇÃO","valor":"0.0000"},{"codDespesa":1,"despesa":"COMBUTÍVEL","valor":"12.5000"},)"

@@ -1,5 +1,6 @@
-// Expenses of a route: saving typed amounts, refusing what is not a number, the list by date with
-// its type names, the summary by type (a floating-point sum) and the total (a money figure).
+// Expenses of a route: saving typed amounts to the route searched, refusing what is not a number or
+// is zero, the list by date with its type names, the summary by type (a floating-point sum) and the
+// total (a money figure).
 #include <gtest/gtest.h>
 #include "settlement/calc/acerto.h"
 #include "tests/settlement/acertodb.h"
@@ -56,14 +57,22 @@ TEST_F(Despesas, SavedAmountsGoIntoTheListTheSummaryAndTheTotal)
     EXPECT_EQ(Count(), 4);
 }
 
-TEST_F(Despesas, AnAmountThatIsNotANumberWritesNothing)
+TEST_F(Despesas, AnAmountThatIsNotANumberOrIsZeroWritesNothing)
 {
-    for (const char* typed : {"", " ", "abc", ",", "1,2,3", "12a", "1.234,56", "-"}) {
+    for (const char* typed : {"", " ", "abc", ",", "1,2,3", "12a", "1.234,56", "-", "0", "0,00", ",0"}) {
         SCOPED_TRACE(typed);
         EXPECT_FALSE(a.SalvarDespesa(QLatin1String(typed), 0, QDate(2024, 3, 1), QString()));
     }
     EXPECT_EQ(Count(), 1);
     for (const char* typed : {"12,50", "0,5", ",5", "100"}) EXPECT_TRUE(Acerto::ValorDespesaValido(QLatin1String(typed))) << typed;
+}
+
+TEST_F(Despesas, AnExpenseGoesToTheRouteSearchedNotToOneChosenSince)
+{
+    ASSERT_TRUE(a.SelecionaRota(outra));
+    ASSERT_TRUE(a.SalvarDespesa(QStringLiteral("5"), 0, QDate(2024, 3, 1), QString()));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select idRota from despesas where valor=5")).toInt(), rota);
+    EXPECT_EQ(Texto(a.VlDespesas), QStringLiteral("5.0000"));
 }
 
 TEST_F(Despesas, SummaryRowsAddAsFloatingPointTheTotalRoundsEachAddition)

@@ -1,7 +1,7 @@
 // The route's stock: initial stock with exact totals, sold and returned per product, the final
 // balance (unsold, sold and returned, oversold, a negative load, a returned product that was never
-// loaded), the cards with returns in byte order with their items, deleting a return, and the value
-// of the returns collected on the route.
+// loaded, a sold line without a product), the cards with returns in byte order with their items,
+// deleting a return, and the value of the returns collected on the route.
 #include <gtest/gtest.h>
 #include "settlement/calc/acerto.h"
 #include "tests/settlement/acertodb.h"
@@ -112,6 +112,18 @@ TEST_F(EstoqueDaRota, SoldReturnedAndFinalBalancePerProduct)
         EXPECT_EQ(devolvida[i], QLatin1String(r.devolvida));
         EXPECT_EQ(saldo[i], QLatin1String(r.saldo));
     }
+}
+
+TEST_F(EstoqueDaRota, ASoldLineWithoutAProductHidesNoProductLeftUnsold)
+{
+    // the line's NULL product is among the products sold on the route
+    testdb::Exec(QStringLiteral("insert into estoqueficha (idPedido, idProduto, preco, qnt, brindes, ativo)"
+                                " values (?, NULL, 3, 1, 0, 1)"),
+                 {ficha10});
+    Acerto a;
+    Search(a);
+    EXPECT_EQ(Coluna(a.memEstoque, QStringLiteral("nome")), (QStringList{"AGUA", "BOLSA", "CANETA", "FRALDA", "GRAMPO"}));
+    EXPECT_EQ(Coluna(a.memEstoque, QStringLiteral("SaldoFinal")), (QStringList{"7", "6", "-3", "3", "-1"}));
 }
 
 TEST_F(EstoqueDaRota, CardsWithReturnsInByteOrderAndTheirItems)

@@ -125,9 +125,10 @@ TEST_F(Cobrancas, CashSalesTotalCommissionAndLiquid)
               testdb::Scalar(QStringLiteral("select id from clientes where nome='ALICE'")).toInt());
     struct Case { QList<double> pagos; const char* total; const char* comissao; const char* liquido; };
     const Case cases[] = {
-        {{100, 50}, "150.0000", "45.0000", "195.0000"},
+        // the liquid is the sale less the commission
+        {{100, 50}, "150.0000", "45.0000", "105.0000"},
         // 10.0025 x 0.3 = 3.00075 -> 3.0008 (the floating product reads 3.0007499999999996)
-        {{10.0025}, "10.0025", "3.0008", "13.0033"},
+        {{10.0025}, "10.0025", "3.0008", "7.0017"},
         {{}, "0.0000", "0.0000", "0.0000"},
     };
     for (const Case& c : cases) {

@@ -119,7 +119,7 @@ TEST_F(Fechamentos, AClosingIsStoredExactlyReopenedIntoTheHistoryAndEachWritesOn
 {
     const Fechamento contado = Contado(true, {M("740,7751"), M("280"), M("0,0001"), M("47,25"), M("21,99")},
                                        QStringLiteral("FALTOU 0,50 NO CARTÃO"));
-    const ResultadoFechamento fechou = FechaRota(Conexao(), contado, AuditaComo);
+    const ResultadoFechamento fechou = FechaRota(Conexao(), contado, esperado, AuditaComo);
     ASSERT_TRUE(fechou.gravado);
     const Fechamento& f = fechou.fechamento;
     EXPECT_GT(f.id, 0);
@@ -143,7 +143,7 @@ TEST_F(Fechamentos, AClosingIsStoredExactlyReopenedIntoTheHistoryAndEachWritesOn
     EXPECT_EQ(Conta(QStringLiteral("select count(*) from auditoria")), 1);
 
     // closed already (another workstation's screen did not know): nothing written
-    const ResultadoFechamento deNovo = FechaRota(Conexao(), Contado(false, {}), AuditaComo);
+    const ResultadoFechamento deNovo = FechaRota(Conexao(), Contado(false, {}), esperado, AuditaComo);
     EXPECT_FALSE(deNovo.gravado);
     EXPECT_EQ(deNovo.fechamento.id, f.id);
     EXPECT_EQ(Conta(QStringLiteral("select count(*) from fechamentos")), 1);
@@ -165,7 +165,7 @@ TEST_F(Fechamentos, AClosingIsStoredExactlyReopenedIntoTheHistoryAndEachWritesOn
     EXPECT_EQ(Conta(QStringLiteral("select count(*) from auditoria")), 2);
 
     // closed again: both closings in the history, the newest first
-    const ResultadoFechamento segundo = FechaRota(Conexao(), Contado(false, esperado.cobrancas), AuditaComo);
+    const ResultadoFechamento segundo = FechaRota(Conexao(), Contado(false, esperado.cobrancas), esperado, AuditaComo);
     ASSERT_TRUE(segundo.gravado);
     EXPECT_EQ(Conta(QStringLiteral("select count(*) from auditoria")), 3);
     Query historico;
@@ -202,12 +202,12 @@ TEST_F(Fechamentos, AFailedStoreOrReopeningWritesNeitherTheClosingNorTheAuditRow
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        EXPECT_THROW(FechaRota(Conexao(), Contado(false, {}, c.observacao), c.audita), DbError);
+        EXPECT_THROW(FechaRota(Conexao(), Contado(false, {}, c.observacao), esperado, c.audita), DbError);
         EXPECT_EQ(Conta(QStringLiteral("select count(*) from fechamentos")), 0);
         EXPECT_EQ(Conta(QStringLiteral("select count(*) from auditoria")), 0);
     }
 
-    const ResultadoFechamento fechou = FechaRota(Conexao(), Contado(false, {}), AuditaComo);
+    const ResultadoFechamento fechou = FechaRota(Conexao(), Contado(false, {}), esperado, AuditaComo);
     ASSERT_TRUE(fechou.gravado);
     EXPECT_THROW(ReabreRota(Conexao(), fechou.fechamento, 9, QStringLiteral("SUPER"), falhaNaAuditoria), DbError);
     EXPECT_TRUE(FechamentoAtual(Conexao(), r.rota));
@@ -228,7 +228,7 @@ TEST_F(Fechamentos, TwoWorkstationsClosingTheRouteAtOnceMakeOneClosing)
             ++prontas;
             while (prontas < kEstacoes) std::this_thread::yield();
             try {
-                (FechaRota(conexao, f, AuditaComo).gravado ? gravados : recusados)++;
+                (FechaRota(conexao, f, esperado, AuditaComo).gravado ? gravados : recusados)++;
             } catch (const DbError&) {
                 ++falhas;
             }

@@ -1,5 +1,8 @@
 // What the settlement screen writes: deleting a returned item, entering and deleting expenses (the
-// amount's key filter and its refusal), and removing duplicated card lines for one card or all.
+// amount's key filter, its refusal, the boxes emptied once saved, the result's figure following the
+// list), and removing duplicated card lines for one card or all after a question, told line by line.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTimer>
 #include "tests/settlement/prestacaodriver.h"
 
@@ -117,9 +120,11 @@ TEST_F(PrestacaoEdicao, AnExpenseIsTypedThroughTheDecimalKeyFilterAndSavedOrRefu
         EXPECT_EQ(testdb::Scalar(ultima.arg(QStringLiteral("idRota"))).toInt(), 4);
         EXPECT_EQ(testdb::Scalar(ultima.arg(QStringLiteral("dtPagamento"))).toDate(), QDate(2024, 3, 4));
         EXPECT_EQ(testdb::Scalar(ultima.arg(QStringLiteral("Detalhes"))).toString(), QStringLiteral("POSTO SHELL"));
-        // the boxes keep what was typed
-        EXPECT_EQ(t->edtVelor->text(), QString::fromUtf8(c.mostrado));
-        EXPECT_EQ(t->edtObs->text(), QStringLiteral("POSTO SHELL"));
+        // the amount and the observation are emptied; the type and the date stay
+        EXPECT_EQ(t->edtVelor->text(), QString());
+        EXPECT_EQ(t->edtObs->text(), QString());
+        EXPECT_EQ(t->ComboBox1->currentIndex(), c.tipo);
+        EXPECT_EQ(t->dt1->date(), QDate(2024, 3, 4));
     }
     // 0,10 and 12,50 before; 12,50 + 7,50 + 12,00 + 1,23 now
     EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("45,83"));
@@ -128,10 +133,69 @@ TEST_F(PrestacaoEdicao, AnExpenseIsTypedThroughTheDecimalKeyFilterAndSavedOrRefu
     EXPECT_EQ(Coluna(t->DBGrid4, "TIPO"),
               QStringList({"DEPÓSITO DE CLIENTES", "COMBUTÍVEL", "COMBUTÍVEL", "OUTROS", "ALIMENTAÇÃO", "HOSPEDAGEM"}));
     EXPECT_EQ(Coluna(t->DBGrid4, "OBESERVAÇÃO").at(2), QStringLiteral("POSTO SHELL"));
-    // the result's expense figure follows the search only
-    EXPECT_EQ(t->Label28->text(), QStringLiteral("12,60"));
-    t->btnPesquisar->click();
+    // the result's expense figure follows the list at once
     EXPECT_EQ(t->Label28->text(), QStringLiteral("45,83"));
+}
+
+TEST_F(PrestacaoEdicao, AnAmountEmptyNotANumberOrZeroIsRefusedAndOneSavedIsNotSavedTwice)
+{
+    Abre();
+    Aba(t->PageControl1, QStringLiteral("DESPESAS"));
+    auto digita = [this](const QString& texto) {
+        t->edtVelor->setFocus();
+        t->edtVelor->selectAll();
+        QTest::keyClick(t->edtVelor, Qt::Key_Backspace);
+        QTest::keyClicks(t->edtVelor, texto);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> entra;
+        const char* mostrado;
+    };
+    const Caso recusados[] = {
+        {"the box as it opens", [] {}, "0,00"},
+        {"emptied", [&] { digita(QString()); }, ""},
+        {"letters typed (the filter drops them)", [&] { digita(QStringLiteral("abc")); }, ""},
+        {"letters pasted",
+         [this, &digita] {
+             digita(QString());
+             QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+             QTest::keyClick(t->edtVelor, Qt::Key_V, Qt::ControlModifier);
+         },
+         "abc"},
+        {"0", [&] { digita(QStringLiteral("0")); }, "0"},
+        {"0,00", [&] { digita(QStringLiteral("0,00")); }, "0,00"},
+    };
+    const int linhas = Conta(QStringLiteral("select count(*) from despesas"));
+    ui::ScriptedMessages msgs;
+    auto salvaRecusado = [&](int guardadas, const QString& total) {
+        msgs.Clear();
+        t->btnSalvar->click();
+        ASSERT_EQ(msgs.Count(), 1);
+        EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+        EXPECT_EQ(msgs.Last().text, QStringLiteral("Valor inválido"));
+        EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Warning);
+        EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas")), guardadas);
+        EXPECT_EQ(t->lblDespesas->text(), total);
+    };
+    for (const Caso& c : recusados) {
+        SCOPED_TRACE(c.nome);
+        c.entra();
+        EXPECT_EQ(t->edtVelor->text(), QString::fromUtf8(c.mostrado));
+        salvaRecusado(linhas, QStringLiteral("12,60"));
+    }
+
+    Digita(t->edtObs, QStringLiteral("pedagio"));
+    digita(QStringLiteral("12,50"));
+    t->btnSalvar->click();
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas")), linhas + 1);
+    EXPECT_EQ(t->edtVelor->text(), QString());
+    EXPECT_EQ(t->edtObs->text(), QString());
+    EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("25,10"));
+    {
+        SCOPED_TRACE("a second click");
+        salvaRecusado(linhas + 1, QStringLiteral("25,10"));
+    }
 }
 
 TEST_F(PrestacaoEdicao, DeletingAnExpenseAsksFirstAndAnEmptyListDoesNothing)
@@ -152,6 +216,7 @@ TEST_F(PrestacaoEdicao, DeletingAnExpenseAsksFirstAndAnEmptyListDoesNothing)
     EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas")), 1);
     EXPECT_EQ(Coluna(t->DBGrid4, "TIPO"), QStringList({"DEPÓSITO DE CLIENTES"}));
     EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("0,10"));
+    EXPECT_EQ(t->Label28->text(), QStringLiteral("0,10"));
     EXPECT_EQ(Coluna(t->DBGrid15, "VALOR").at(1), QStringLiteral("0,00"));
 
     // a route without expenses: Excluir asks nothing
@@ -161,55 +226,98 @@ TEST_F(PrestacaoEdicao, DeletingAnExpenseAsksFirstAndAnEmptyListDoesNothing)
     EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas")), 1);
 }
 
-TEST_F(PrestacaoEdicao, DuplicatedLinesGoOnePerProductForOneCardOrForAll)
+TEST_F(PrestacaoEdicao, DuplicatedLinesGoOnePerProductAfterAQuestionAndTheMessageNamesThem)
 {
     using acertodb::Linha;
-    const int aguaDeNovo = Linha(r.ficha10, r.agua, 2.5, 2);  // card 10: AGUA twice
+    const int aguaDeNovo = Linha(r.ficha10, r.agua, 2.5, 2);  // card 10: AGUA and CANETA twice
     Linha(r.ficha10, r.caneta, 1, 1);
+    Linha(r.ficha10, r.caneta, 1, 3);
     Linha(r.ficha9, r.bolsa, 333.33, 6);                        // card 9: BOLSA three times
     Linha(r.ficha9, r.bolsa, 100, 1);
     auto linhas = [](int ficha) {
         return testdb::Scalar(QStringLiteral("select count(*) from estoqueficha where idPedido=?"), {ficha}).toInt();
     };
     Abre();
-    EXPECT_EQ(Coluna(t->DBGrid1, "VALOR"), QStringList({"4.102,46", "11,00"}));
-
+    EXPECT_EQ(Coluna(t->DBGrid1, "VALOR"), QStringList({"4.102,46", "14,00"}));
     ui::ScriptedMessages msgs;
+    auto pergunta = [&](const char* texto) {
+        ASSERT_GE(msgs.Count(), 1);
+        const ui::MsgRequest& m = msgs.Shown().front();
+        EXPECT_EQ(m.title, QStringLiteral("Atenção"));
+        EXPECT_EQ(m.text, QString::fromUtf8(texto));
+        EXPECT_EQ(m.icon, ui::MsgIcon::Question);
+        EXPECT_EQ(m.buttons, ui::MsgButtons::YesNo);
+        EXPECT_TRUE(m.defaultNo);
+    };
+    auto informou = [&](const QStringList& linhasDaMensagem) {
+        ASSERT_EQ(msgs.Count(), 2);
+        EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+        EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Information);
+        EXPECT_EQ(msgs.Last().text.split(QLatin1Char('\n')), linhasDaMensagem);
+    };
+
+    // this card: "Não" deletes nothing, "Sim" the later entry of each repeated product
     ClickRow(t->DBGrid1, 1, QStringLiteral("10"));
+    msgs.Answer(ui::MsgAnswer::No);
     t->ResolverDuplicidade1->trigger();
-    ASSERT_EQ(msgs.Count(), 1);
-    EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
-    EXPECT_EQ(msgs.Last().text, QStringLiteral("Duplicados retirados com sucesso"));
-    EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Information);
+    pergunta("2 linhas repetidas serão excluídas. Continuar?");
+    EXPECT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(linhas(r.ficha10), 4);
+    msgs.Clear();
+    msgs.Answer(ui::MsgAnswer::Yes);
+    t->ResolverDuplicidade1->trigger();
+    pergunta("2 linhas repetidas serão excluídas. Continuar?");
+    informou({"Duplicados retirados com sucesso", "Ficha 10: AGUA, qtde 2, valor 5,00",
+              "Ficha 10: CANETA, qtde 3, valor 3,00"});
     EXPECT_EQ(linhas(r.ficha10), 2);
-    EXPECT_EQ(Conta(QStringLiteral("select count(*) from estoqueficha where id=?"), {aguaDeNovo}), 0);  // the later entry
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from estoqueficha where id=?"), {aguaDeNovo}), 0);
     EXPECT_EQ(linhas(r.ficha9), 4);
     // the list waits for the next search
-    EXPECT_EQ(Coluna(t->DBGrid1, "VALOR"), QStringList({"4.102,46", "11,00"}));
+    EXPECT_EQ(Coluna(t->DBGrid1, "VALOR"), QStringList({"4.102,46", "14,00"}));
+    // nothing repeated left on the card: told, not asked
+    msgs.Clear();
+    t->ResolverDuplicidade1->trigger();
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Nenhuma linha repetida para excluir."));
+    EXPECT_EQ(msgs.Last().buttons, ui::MsgButtons::Ok);
 
-    // every card, with the bar moving meanwhile, then searched again
+    // every card: "Não" first, then "Sim" with the bar moving meanwhile, then searched again
+    msgs.Clear();
+    msgs.Answer(ui::MsgAnswer::No);
+    t->ResolverDuplicidadetodasasfichas1->trigger();
+    pergunta("1 linha repetida será excluída. Continuar?");
+    EXPECT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(linhas(r.ficha9), 4);
     bool barraNoMeio = false;
     int maximo = 0;
     QTimer::singleShot(0, t, [&] {
         barraNoMeio = t->Gauge1->isVisible();
         maximo = t->Gauge1->maximum();
     });
+    msgs.Clear();
+    msgs.Answer(ui::MsgAnswer::Yes);
     t->ResolverDuplicidadetodasasfichas1->trigger();
     EXPECT_TRUE(barraNoMeio);
     EXPECT_EQ(maximo, 2);
     EXPECT_FALSE(t->Gauge1->isVisible());
-    ASSERT_EQ(msgs.Count(), 2);
-    EXPECT_EQ(msgs.Last().text, QStringLiteral("Duplicados retirados com sucesso"));
+    informou({"Duplicados retirados com sucesso", "Ficha 9: BOLSA, qtde 1, valor 100,00"});
     EXPECT_EQ(linhas(r.ficha9), 3);
     EXPECT_EQ(linhas(r.ficha10), 2);
     EXPECT_EQ(Coluna(t->DBGrid1, "VALOR"), QStringList({"4.002,46", "6,00"}));
     EXPECT_EQ(t->lblTotal->text(), QStringLiteral("4.008,46"));
 
-    // a second run takes the third BOLSA; a card without repeats is left as it is
+    // a second run takes the next BOLSA; a card without repeats is left as it is
+    msgs.Clear();
+    msgs.Answer(ui::MsgAnswer::Yes);
     t->ResolverDuplicidadetodasasfichas1->trigger();
+    informou({"Duplicados retirados com sucesso", "Ficha 9: BOLSA, qtde 6, valor 1.999,98"});
     EXPECT_EQ(linhas(r.ficha9), 2);
     EXPECT_EQ(linhas(r.ficha10), 2);
-    EXPECT_EQ(msgs.Unscripted(), 3);  // the OK-only messages
+    msgs.Clear();
+    t->ResolverDuplicidadetodasasfichas1->trigger();
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Nenhuma linha repetida para excluir."));
+    EXPECT_EQ(msgs.Pending(), 0);
 }
 
 } // namespace

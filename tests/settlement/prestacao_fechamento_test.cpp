@@ -1,7 +1,9 @@
 // The FECHAMENTO tab as the office uses it: the expected amounts per form, the counted amounts
 // typed, the differences in red and green, the commission withheld or not, "Fechar Rota" storing
 // the closing with its audit row and showing the statement; the stored closing shown read-only
-// when the screen is opened again; "Reabrir" refused below SUPER and keeping the history.
+// when the screen is opened again; "Reabrir" refused below SUPER and keeping the history. What
+// changed since the search is never stored; the commission in its two parts; who owes whom the
+// cash; a closing with nothing counted asked once more; expenses of no known type in red.
 #include <QImage>
 #include <QPainter>
 #include "frame/session.h"
@@ -74,22 +76,29 @@ protected:
         }
         a.edtObservacao->setFocus();
     }
+    // The closing statement the next preview shows (empty when none is shown).
+    struct Extrato {
+        ui::ScriptedModal telas;
+        PageModel paginas;
+        Extrato()
+        {
+            telas.Drive([this](QDialog* d) {
+                if (auto* p = qobject_cast<ReportPreview*>(d)) paginas = p->Model();
+                d->reject();
+            });
+        }
+    };
     // "Fechar Rota" answered Yes; returns the statement the preview showed.
     PageModel Fecha(AbaFechamento& a)
     {
         ui::ScriptedMessages msgs;
         msgs.Answer(ui::MsgAnswer::Yes);
-        ui::ScriptedModal telas;
-        PageModel extrato;
-        telas.Drive([&](QDialog* d) {
-            if (auto* p = qobject_cast<ReportPreview*>(d)) extrato = p->Model();
-            d->reject();
-        });
+        Extrato extrato;
         a.btnFecharRota->click();
         EXPECT_EQ(msgs.Count(), 1);
         EXPECT_EQ(msgs.Unscripted(), 0);
-        EXPECT_EQ(telas.Count(), 1);
-        return extrato;
+        EXPECT_EQ(extrato.telas.Count(), 1);
+        return extrato.paginas;
     }
     static int Linhas(const QString& sql) { return testdb::Scalar(sql).toInt(); }
     static QString Texto(const PageModel& m)
@@ -273,13 +282,183 @@ TEST_F(PrestacaoFechamento, TheStoredClosingIsShownAgainAndOnlySuperReopensItKee
     EXPECT_EQ(Linhas(QStringLiteral("select count(*) from auditoria")), 3);
     EXPECT_FALSE(a.lblAviso->isVisibleTo(&a));
 
-    // an expense entered after the closing is told as soon as the tab is shown again
-    ASSERT_TRUE(t->acerto.SalvarDespesa(QStringLiteral("1"), 6, QDate(2024, 3, 9), {}));
-    Aba(t->PageControl1, QStringLiteral("DESPESAS"));
-    Aba(t->PageControl1, QStringLiteral("FECHAMENTO"));
+    // a collection the sellers' app records after the closing is told at the next search
+    acertodb::Pagamento(r.ficha, 'N', 0, 1, r.rota);
+    t->btnPesquisar->click();
     EXPECT_TRUE(a.lblAviso->isVisibleTo(&a));
-    EXPECT_TRUE(a.lblAviso->text().contains(QStringLiteral("1.169,57"))) << a.lblAviso->text().toStdString();
+    EXPECT_TRUE(a.lblAviso->text().contains(QStringLiteral("1.171,57"))) << a.lblAviso->text().toStdString();
     EXPECT_EQ(a.lblEsperado[0]->text(), QStringLiteral("730,78"));
+}
+
+TEST_F(PrestacaoFechamento, WhatChangedSinceTheSearchIsNotStoredTheScreenSearchesAgainThenClosingWorks)
+{
+    // written at another workstation (or by the sellers' app) after the search
+    struct Caso {
+        const char* nome;
+        std::function<void()> muda;
+        std::function<QLabel*()> figura;  // where the screen shows it
+        const char* antes;
+        const char* depois;
+        const char* dinheiroGravado;      // the expected cash stored at last
+    };
+    const Caso casos[] = {
+        {"a collection", [this] { acertodb::Pagamento(r.ficha, 'N', 0, 10, r.rota); },
+         [this] { return t->abaFechamento->lblEsperado[0]; }, "863,70", "873,70", "873.70"},
+        {"an expense", [this] { acertodb::Despesa(r.rota, 0, 10); },
+         [this] { return t->abaFechamento->lblDespesasDinheiro; }, "101,60", "111,60", "853.70"},
+        {"a return", [this] { acertodb::Devolucao(r.ficha, r.linha, 1, r.rota); }, [this] { return t->Label30; },
+         "0,00", "100,00", "863.70"},
+        {"a card line", [this] { acertodb::Linha(r.ficha, r.produto, 10, 1); },
+         [this] { return t->abaFechamento->lblComissao; }, "122,93", "125,93", "863.70"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        r = CriaRotaParaFechar();
+        AbaFechamento& a = AbreFechamento();
+        Conta(a, {"800", "280,5", "90,05", "47,25", "21,99"});
+        EXPECT_EQ(c.figura()->text(), QLatin1String(c.antes));
+        c.muda();
+        {
+            ui::ScriptedMessages msgs;
+            msgs.Answer(ui::MsgAnswer::Yes).Answer(ui::MsgAnswer::Ok);
+            Extrato extrato;
+            a.btnFecharRota->click();
+            ASSERT_EQ(msgs.Count(), 2);
+            EXPECT_EQ(msgs.Last().text, QStringLiteral("Os valores da rota mudaram desde a pesquisa. "
+                                                       "Pesquise novamente antes de fechar."));
+            EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Warning);
+            EXPECT_EQ(extrato.telas.Count(), 0);
+        }
+        EXPECT_EQ(Linhas(QStringLiteral("select count(*) from fechamentos")), 0);
+        EXPECT_EQ(Linhas(QStringLiteral("select count(*) from auditoria")), 0);
+        // searched again: the new figures, and what was counted still in the boxes
+        EXPECT_EQ(c.figura()->text(), QLatin1String(c.depois));
+        EXPECT_EQ(a.edtConferido[0]->text(), QStringLiteral("800,00"));
+        EXPECT_EQ(a.lblSituacao->text(), QStringLiteral("ROTA ABERTA"));
+
+        Fecha(a);
+        EXPECT_EQ(Linhas(QStringLiteral("select count(*) from fechamentos where Atual=1 and ConferidoDinheiro=800"
+                                        " and EsperadoDinheiro=%1").arg(QLatin1String(c.dinheiroGravado))),
+                  1);
+        delete t.data();
+    }
+}
+
+TEST_F(PrestacaoFechamento, ACashSaleOfTheRoutesOwnCardIsInTheSalesCommissionOnlyAnotherRoutesAddsItsShare)
+{
+    using namespace acertodb;
+    Limpa();
+    const int carlos = Vendedor(QStringLiteral("CARLOS"));
+    const int ana = Cliente(QStringLiteral("ANA"), carlos);
+    Rota(carlos, QStringLiteral("MG"), 1);
+    Rota(carlos, QStringLiteral("SP"), 2);
+    const int toalha = Produto(QStringLiteral("TOALHA"));
+    // sold on credit 25,00 and for cash 100,00, paid in DINHEIRO on the route; 49,80 collected
+    Linha(Ficha(2, QStringLiteral("1"), ana, carlos), toalha, 25, 1);
+    const int avista = Ficha(2, QStringLiteral("2"), ana, carlos);
+    Linha(avista, toalha, 100, 1);
+    Pagamento(avista, 'A', 0, 100, 2);
+    const int anterior = Ficha(1, QStringLiteral("3"), ana, carlos);
+    Linha(anterior, toalha, 49.8, 1);
+    Pagamento(anterior, 'N', 0, 49.8, 2);
+    const int daOutraRota = Ficha(1, QStringLiteral("4"), ana, carlos);
+    Linha(daOutraRota, toalha, 20, 1);
+
+    struct Caso {
+        double avistaDaOutraRota;  // a cash sale of route 1 paid on this route
+        const char* outras;
+        const char* comissao;
+        const char* dinheiroRetida;  // the expected cash with the commission withheld
+    };
+    const Caso casos[] = {
+        {0, "0,00", "37,50", "112,30"},    // 100 + 49,80 - 37,50
+        {20, "6,00", "43,50", "126,30"},   // 120 + 49,80 - 43,50
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.comissao);
+        if (c.avistaDaOutraRota > 0) Pagamento(daOutraRota, 'A', 0, c.avistaDaOutraRota, 2);
+        AbaFechamento& a = AbreFechamento();
+        EXPECT_EQ(a.lblComissaoVendas->text(), QStringLiteral("37,50"));
+        EXPECT_EQ(a.lblComissaoOutrasRotas->text(), QLatin1String(c.outras));
+        EXPECT_EQ(a.lblComissao->text(), QLatin1String(c.comissao));
+        a.chkComissaoRetida->click();
+        EXPECT_EQ(a.lblComissaoRetida->text(), QLatin1String(c.comissao));
+        EXPECT_EQ(a.lblDinheiroEsperado->text(), QLatin1String(c.dinheiroRetida));
+        Grab(t, QStringLiteral("fechamento-comissao"));
+        delete t.data();
+    }
+}
+
+TEST_F(PrestacaoFechamento, TheCashSaysWhoOwesWhomAndClosingWithNothingCountedIsAskedOnceMore)
+{
+    struct Caso {
+        double vale;  // a seller's advance paid from the cash
+        const char* quemDeve;
+    };
+    const Caso casos[] = {
+        {0, "O VENDEDOR DEVE ENTREGAR R$ 863,70"},
+        {1000, "A EMPRESA DEVE AO VENDEDOR R$ 136,30"},  // 863,70 - 1.000,00
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quemDeve);
+        r = CriaRotaParaFechar();
+        if (c.vale > 0) acertodb::Despesa(r.rota, 6, c.vale);
+        AbaFechamento& a = AbreFechamento();
+        EXPECT_EQ(a.lblQuemDeve->text(), QLatin1String(c.quemDeve));
+        Grab(t, QStringLiteral("fechamento-quem-deve"));
+
+        // every box at zero: asked once more, "Não" the default, and "Não" stores nothing
+        {
+            ui::ScriptedMessages msgs;
+            msgs.Answer(ui::MsgAnswer::Yes).Answer(ui::MsgAnswer::No);
+            Extrato extrato;
+            a.btnFecharRota->click();
+            ASSERT_EQ(msgs.Count(), 2);
+            const ui::MsgRequest& pergunta = msgs.Last();
+            EXPECT_EQ(pergunta.text, QStringLiteral("Nenhum valor foi conferido: todas as formas estão com 0,00. "
+                                                    "Deseja fechar a rota assim mesmo?"));
+            EXPECT_EQ(pergunta.icon, ui::MsgIcon::Question);
+            EXPECT_EQ(pergunta.buttons, ui::MsgButtons::YesNo);
+            EXPECT_TRUE(pergunta.defaultNo);
+            EXPECT_EQ(extrato.telas.Count(), 0);
+        }
+        EXPECT_EQ(Linhas(QStringLiteral("select count(*) from fechamentos")), 0);
+        EXPECT_EQ(Linhas(QStringLiteral("select count(*) from auditoria")), 0);
+
+        // "Sim" closes it, and the statement says it in the same words
+        {
+            ui::ScriptedMessages msgs;
+            msgs.Answer(ui::MsgAnswer::Yes).Answer(ui::MsgAnswer::Yes);
+            Extrato extrato;
+            a.btnFecharRota->click();
+            EXPECT_EQ(msgs.Count(), 2);
+            EXPECT_EQ(msgs.Unscripted(), 0);
+            EXPECT_TRUE(Texto(extrato.paginas).contains(QLatin1String(c.quemDeve))) << Texto(extrato.paginas).toStdString();
+        }
+        EXPECT_EQ(Linhas(QStringLiteral("select count(*) from fechamentos where Atual=1 and ConferidoDinheiro=0")), 1);
+        EXPECT_EQ(a.lblQuemDeve->text(), QLatin1String(c.quemDeve));  // the stored closing says it too
+        delete t.data();
+    }
+}
+
+TEST_F(PrestacaoFechamento, ExpensesOfNoKnownTypeAreShownInRedAndLeaveTheClosingAsItWas)
+{
+    acertodb::Despesa(r.rota, 9, 33.33);
+    acertodb::Despesa(r.rota, QVariant(), 1);
+    AbaFechamento& a = AbreFechamento();
+    EXPECT_EQ(a.lblDespesasSemTipo->text(),
+              QStringLiteral("Despesas sem tipo válido: 34,33 (fora das despesas em dinheiro e dos depósitos)"));
+    EXPECT_EQ(Cor(a.lblDespesasSemTipo), QStringLiteral("falta"));
+    EXPECT_EQ(Textos(a.lblEsperado), QStringList({"863,70", "280,50", "90,05", "47,25", "21,99"}));
+    EXPECT_EQ(a.lblDespesasDinheiro->text(), QStringLiteral("101,60"));
+    EXPECT_EQ(a.lblDepositos->text(), QStringLiteral("95,00"));
+    Grab(t, QStringLiteral("fechamento-despesas-sem-tipo"));
+
+    Conta(a, {"863,70", "280,5", "90,05", "47,25", "21,99"});
+    Fecha(a);
+    EXPECT_EQ(Linhas(QStringLiteral("select count(*) from fechamentos where Atual=1 and EsperadoDinheiro=863.70"
+                                    " and DespesasDinheiro=101.6 and Depositos=95")),
+              1);
 }
 
 } // namespace

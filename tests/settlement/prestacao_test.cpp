@@ -56,7 +56,7 @@ TEST_F(Prestacao, OpeningSearchesTheNewestRouteAndFillsEveryTab)
     EXPECT_EQ(Coluna(t->DBGrid17, "VENDEDOR"), Q({"CARLOS", "CARLOS"}));
     EXPECT_EQ(t->lblTotalAv->text(), QStringLiteral("150,00"));
     EXPECT_EQ(t->lblComissaoAv->text(), QStringLiteral("45,00"));
-    EXPECT_EQ(t->lblLiquidoAv->text(), QStringLiteral("195,00"));
+    EXPECT_EQ(t->lblLiquidoAv->text(), QStringLiteral("105,00"));
     EXPECT_EQ(t->lblQtAv->text(), QStringLiteral("02"));
 
     // COBRANÇAS: by card number; PIX into its row, form 7 into the total only
@@ -146,6 +146,26 @@ TEST_F(Prestacao, OpeningSearchesTheNewestRouteAndFillsEveryTab)
     EXPECT_TRUE(alinhamento("CLIENTE") & Qt::AlignLeft);
     for (QLabel* l : {t->lblTotal, t->lblComissao, t->lblLiquido, t->lblQtFichas, t->Label32, t->lblDespesas, t->Label27})
         EXPECT_TRUE(l->alignment() & Qt::AlignRight) << l->objectName().toStdString();
+}
+
+TEST_F(Prestacao, AReturnedLineShowsItsQuantitySoOneWithNothingReturnedIsSeenToCountForNothing)
+{
+    // the seller's app also records a line of the card with nothing given back
+    const int linhaAgua =
+        testdb::Scalar(QStringLiteral("select idProduto from recolhimentomercadoria where id=?"), {r.devolucaoAgua}).toInt();
+    const int nada = acertodb::Devolucao(r.ficha8, linhaAgua, 0, 4, QDate(2024, 3, 4));
+    Abre();
+    Aba(t->PageControl1, QStringLiteral("ESTOQUE"));
+    Aba(t->PageControl2, QStringLiteral("DEVOLUÇÕES X CLIENTES"));
+    ClickRow(t->DBGrid19, 0, QStringLiteral("8"));
+    EXPECT_EQ(Titulos(t->DBGrid20), Q({"ID", "DATA", "DESCRIÇÃO", "QTDE"}));
+    EXPECT_EQ(Coluna(t->DBGrid20, "ID"), QStringList({QString::number(r.devolucaoAgua), QString::number(nada)}));
+    EXPECT_EQ(Coluna(t->DBGrid20, "DESCRIÇÃO"), Q({"AGUA", "AGUA"}));
+    EXPECT_EQ(Coluna(t->DBGrid20, "QTDE"), Q({"2,00", "0,00"}));
+    // and the totals are those without it
+    EXPECT_EQ(Coluna(t->DBGrid10, "QTDE"), Q({"02", "01"}));
+    EXPECT_EQ(Coluna(t->DBGrid3, "DEVOLVIDA").at(0), QStringLiteral("2"));
+    EXPECT_EQ(t->Label30->text(), QStringLiteral("21,00"));
 }
 
 TEST_F(Prestacao, ChoosingARouteSearchesItAndKeepsTheCalendarsDay)

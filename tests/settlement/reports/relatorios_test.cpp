@@ -195,6 +195,36 @@ TEST_F(Relatorios, FichaPrintsTheCurrentCardWithoutAccents)
     EXPECT_EQ(a.qryPedidos.RecNo(), 2);  // the current card stays current
 }
 
+TEST_F(Relatorios, ACardsTotalIsTheSumOfTheItemsPrintedEvenWhenTheCardChangedSinceTheSearch)
+{
+    const int pano = Produto(QStringLiteral("PANO"));
+    toalha = Produto(QStringLiteral("TOALHA"));
+    const int f = Ficha(rota, QStringLiteral("1"), joao, vendedor);
+    Linha(f, toalha, 10, 1);
+    const int repetida = Linha(f, toalha, 10, 1);
+    Linha(f, pano, 5, 1);
+    Pesquisa();
+    // the repeated line taken away after the search, as "Resolver Duplicidade" does
+    testdb::Exec(QStringLiteral("delete from estoqueficha where id=?"), {repetida});
+
+    struct Caso {
+        const char* nome;
+        Impressao (*imprime)(Acerto&, const DadosImpressao&);
+    };
+    const Caso casos[] = {
+        {"Relação de Fichas", [](Acerto& x, const DadosImpressao& d) { return RelacaoDeFichas(x, d); }},
+        {"Ficha", Ficha},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const PageModel m = c.imprime(a, kDados).paginas;
+        ASSERT_EQ(m.PageCount(), 1);
+        EXPECT_EQ(NasLinhas(m, 1, 11, 3), (QStringList{QStringLiteral("%1 PANO 5,00 01 5,00").arg(pano),
+                                                       QStringLiteral("%1 TOALHA 10,00 01 10,00").arg(toalha),
+                                                       QStringLiteral("TOTAL: 15,00")}));
+    }
+}
+
 TEST_F(Relatorios, WithoutCardsNothingIsPrinted)
 {
     // a route without cards, and no route at all
