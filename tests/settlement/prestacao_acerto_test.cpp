@@ -4,6 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include "core/numberformat.h"
+#include "frame/session.h"
+#include "report/ui/reportpreview.h"
+#include "settlement/reports/relatorios.h"
+#include "settlement/ui/abafechamento.h"
 #include "tests/settlement/prestacaodriver.h"
 
 namespace {
@@ -152,6 +156,138 @@ TEST_F(PrestacaoDemo, EveryRouteShowsWhatTheExportPrints)
         t->DBLookupComboBox1->Pick(i);  // two routes have the same name
         ComparaRota(doc.object());
     }
+}
+
+QJsonObject Exporta(int rota)
+{
+    const acertodb::Execucao run =
+        acertodb::Executa(QStringLiteral(RETAGUARDA_ACERTO), {QStringLiteral("--rota"), QString::number(rota)});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    return QJsonDocument::fromJson(run.out).object();
+}
+
+// Every line of a report's pages whose text starts with `inicio`, simplified.
+QStringList Linhas(const PageModel& m, const QString& inicio)
+{
+    QStringList out;
+    for (int p = 1; p <= m.PageCount(); ++p)
+        for (int l = 1; l <= m.LastLine(p); ++l) {
+            const QString linha = m.LineText(p, l).simplified();
+            if (linha.startsWith(inicio)) out << linha;
+        }
+    return out;
+}
+
+// A clerk's day on one route: search, correct, print, close, try to correct the closed route,
+// reopen, correct. After each step the screen shows what the export computes at that moment, and
+// the printed totals are those of the rows printed.
+class PrestacaoSequencia : public PrestacaoDemo {
+protected:
+    void SetUp() override
+    {
+        PrestacaoDemo::SetUp();
+        sessao = {USUARIO, CODUSUR, Nivel};
+        USUARIO = QStringLiteral("BETO");
+        CODUSUR = QStringLiteral("1");
+        Nivel = QStringLiteral("1");
+    }
+    void TearDown() override
+    {
+        PrestacaoDemo::TearDown();
+        USUARIO = sessao.usuario;
+        CODUSUR = sessao.codusur;
+        Nivel = sessao.nivel;
+    }
+    void ConfereComAExportacao()
+    {
+        SCOPED_TRACE("screen against the export");
+        ComparaRota(Exporta(rota));
+    }
+    // DESPESAS: an expense of ALIMENTAÇÃO typed and saved; returns the boxes' messages.
+    QStringList LancaDespesa(const QString& valor)
+    {
+        ui::ScriptedMessages msgs;
+        Aba(t->PageControl1, QStringLiteral("DESPESAS"));
+        t->ComboBox1->setCurrentIndex(0);
+        Digita(t->edtVelor, valor);
+        t->btnSalvar->click();
+        QStringList textos;
+        for (const ui::MsgRequest& r : msgs.Shown()) textos << r.title + QStringLiteral(": ") + r.text;
+        return textos;
+    }
+    static int Despesas() { return testdb::Scalar(QStringLiteral("select count(*) from despesas")).toInt(); }
+
+    Sessao sessao;
+    int rota = 0;
+};
+
+TEST_F(PrestacaoSequencia, SearchCorrectPrintCloseAndCorrectAgainAgreeWithTheExport)
+{
+    Abre();
+    rota = t->DBText1->text().toInt();
+    ASSERT_GT(rota, 0);
+    ConfereComAExportacao();
+
+    // a correction at this workstation, and a collection the sellers' app writes meanwhile
+    const int antes = Despesas();
+    EXPECT_EQ(LancaDespesa(QStringLiteral("23,45")), QStringList());
+    EXPECT_EQ(Despesas(), antes + 1);
+    ConfereComAExportacao();
+    const int ficha = testdb::Scalar(QStringLiteral("select min(id) from pedidocliente where rota=%1").arg(rota)).toInt();
+    acertodb::Pagamento(ficha, 'N', 0, 12.34, rota, QDate::currentDate());
+    t->btnPesquisar->click();
+    ConfereComAExportacao();
+
+    // the prints total what they print, and the grids keep their money format after them
+    const QJsonObject doc = Exporta(rota);
+    const Impressao fichas = Imprime(Relatorio::RelacaoDeFichas, t->acerto, {QStringLiteral("BETO")});
+    QStringList totais;
+    for (const QJsonValue& f : doc[QStringLiteral("vendas")][QStringLiteral("fichas")].toArray())
+        totais << QStringLiteral("TOTAL: ") + Dinheiro(f[QStringLiteral("valor")]);
+    EXPECT_EQ(Linhas(fichas.paginas, QStringLiteral("TOTAL:")), totais);
+    const Impressao despesas = Imprime(Relatorio::Despesas, t->acerto, {QStringLiteral("BETO")});
+    EXPECT_EQ(Linhas(despesas.paginas, QStringLiteral("TOTAL")).value(0),
+              QStringLiteral("TOTAL ") + Dinheiro(doc[QStringLiteral("despesas")][QStringLiteral("total")]));
+    ConfereComAExportacao();
+
+    // the closing stores what the tab shows, which is what the database holds now
+    Aba(t->PageControl1, QStringLiteral("FECHAMENTO"));
+    AbaFechamento& a = *t->abaFechamento;
+    const QString esperadoDinheiro = a.lblEsperado[0]->text();
+    a.edtConferido[0]->setFocus();
+    QTest::keyClicks(a.edtConferido[0], QStringLiteral("10"));
+    {
+        ui::ScriptedMessages msgs;
+        msgs.Answer(ui::MsgAnswer::Yes);
+        ui::ScriptedModal telas;
+        telas.Drive([](QDialog* d) { d->reject(); });
+        a.btnFecharRota->click();
+        EXPECT_EQ(msgs.Unscripted(), 0);
+    }
+    ASSERT_EQ(testdb::Scalar(QStringLiteral("select count(*) from fechamentos where Atual=1 and idRota=%1").arg(rota)).toInt(), 1);
+    EXPECT_EQ(FormatMoney(QStringLiteral("##,##0.00"),
+                          Money::fromDouble(testdb::Scalar(QStringLiteral("select EsperadoDinheiro from fechamentos where idRota=%1").arg(rota)).toDouble())),
+              esperadoDinheiro);
+
+    // the closed route refuses the correction and writes nothing
+    const QStringList recusa = LancaDespesa(QStringLiteral("5,00"));
+    ASSERT_EQ(recusa.size(), 1);
+    EXPECT_TRUE(recusa[0].startsWith(QStringLiteral("Atenção: Rota fechada em "))) << recusa[0].toStdString();
+    EXPECT_TRUE(recusa[0].endsWith(QStringLiteral(" por BETO. Reabra a rota para corrigir."))) << recusa[0].toStdString();
+    EXPECT_EQ(Despesas(), antes + 1);
+    ConfereComAExportacao();
+
+    // reopened, it takes the correction again
+    Aba(t->PageControl1, QStringLiteral("FECHAMENTO"));
+    {
+        ui::ScriptedMessages msgs;
+        msgs.Answer(ui::MsgAnswer::Yes);
+        a.btnReabrir->click();
+    }
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from fechamentos where Atual=1 and idRota=%1").arg(rota)).toInt(), 0);
+    EXPECT_EQ(LancaDespesa(QStringLiteral("5,00")), QStringList());
+    EXPECT_EQ(Despesas(), antes + 2);
+    ConfereComAExportacao();
 }
 
 TEST_F(PrestacaoDemo, EachTabGrabbedAtTheClerksScreenSize)
