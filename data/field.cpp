@@ -1,6 +1,7 @@
 #include "data/field.h"
 #include <cmath>
 #include "core/brnumber.h"
+#include "core/caracteres.h"
 #include "core/numberformat.h"
 #include "core/userformats.h"
 #include "data/dataset.h"
@@ -153,7 +154,7 @@ QVariant Field::Convert(const QVariant& v) const
     switch (def_.kind) {
     case FieldKind::String: {
         QString s = v.typeId() == QMetaType::QDate ? FormatShortDate(v.toDate()) : v.toString();
-        if (def_.size > 0 && s.size() > def_.size) s.truncate(def_.size);
+        if (def_.size > 0) s = CortaEmCaracteres(s, def_.size);  // characters as the server counts them
         return s;
     }
     case FieldKind::Integer:

@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/numberformat.h"
 #include "data/acoesauditoria.h"
+#include "data/recusa.h"
 #include "data/rotafechada.h"
 #include "frame/auditoria.h"
 #include "frame/figuras.h"
@@ -349,16 +350,21 @@ void TfrmNovaVenda::btnNovoClick()
         // numbered and created under the route's lock, in one transaction
         CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
 
-        // the next number among the cards of this route and seller
+        // the next number among the cards of this route and seller: only numbers made of digits
+        // that fit in 18 of them count ("-5", "12A" or a 20-digit number typed by mistake would
+        // otherwise give a negative, a rounded or no next number), so the sum never overflows
         qryEu->Close();
         qryEu->SQL.Clear();
         qryEu->SQL.Add(QStringLiteral("select max(cast(ficha as UNSIGNED))+1 ficha from pedidocliente "));
         qryEu->SQL.Add(QStringLiteral("where 1=1"));
         qryEu->SQL.Add(QStringLiteral("and rota=") + QString::number(RotaCod()));
         qryEu->SQL.Add(QStringLiteral("and idRef=") + QString::number(RotaIdRef()));
+        qryEu->SQL.Add(QStringLiteral("and ficha <> '' and ficha not regexp '[^0-9]'"));
+        qryEu->SQL.Add(QStringLiteral("and length(trim(leading '0' from ficha)) <= 18"));
         qryEu->Open();
+        // written whole, at least two digits: a double would round the large ones
         const QString numero =
-            FormatFloat(QStringLiteral("00"), double(qryEu->FieldByName(QStringLiteral("ficha")).AsLargeInt()));
+            QString::number(qryEu->FieldByName(QStringLiteral("ficha")).AsLargeInt()).rightJustified(2, QLatin1Char('0'));
         qryEu->Close();
 
         tblPedido->SQL.Clear();
@@ -505,6 +511,20 @@ void TfrmNovaVenda::btnInserirClick()
     // the card's line of the product is looked for under the route's lock, in the transaction that
     // writes it: two workstations cannot both find none and make two
     CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
+    // the card may have been deleted at another workstation since it was opened here: its line
+    // would be an orphan. Held until the line is in, so that it cannot go meanwhile.
+    qryEu->Close();
+    qryEu->SQL.Clear();
+    qryEu->SQL.Add(QStringLiteral("select id from pedidocliente"));
+    qryEu->SQL.Add(QStringLiteral("where id=:id for update"));
+    qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
+    qryEu->Open();
+    const bool existe = !qryEu->IsEmpty();
+    qryEu->Close();
+    if (!existe) {
+        EsqueceFicha();  // nothing is left here to work on
+        throw Recusa(QStringLiteral("Esta ficha foi excluída em outra estação."));
+    }
     qryPedidoItens->Close();
     qryPedidoItens->SQL.Clear();
     qryPedidoItens->SQL.Add(QStringLiteral("select * from estoqueficha"));

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QTimer>
 #include "data/dberror.h"
+#include "widgets/limitetexto.h"
 #include "widgets/numberkeys.h"
 
 DBEdit::DBEdit(QWidget* parent) : MaskEdit(parent), link_(new FieldLink(this))
@@ -30,9 +31,9 @@ void DBEdit::refresh()
     if (busy_) return;
     Field* f = GetField();
     pending_ = false;
-    // Setting these again would drop the user's selection.
-    const int length = f && f->Kind() == FieldKind::String && f->Size() > 0 ? f->Size() : 32767;
-    if (!IsMasked() && maxLength() != length) setMaxLength(length);
+    // Setting these again would drop the user's selection. A text field takes what its column holds.
+    const int limite = f && f->Kind() == FieldKind::String && !IsMasked() ? f->Size() : 0;
+    if (LimiteDeCaracteres(this) != limite) LimitaCaracteres(this, limite);
     const Qt::Alignment align = (f && f->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     if (alignment() != align) setAlignment(align);
     const QString t = fieldText(f);
@@ -47,7 +48,8 @@ static bool changesText(QKeyEvent* e)
         return true;
     if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) return true;
     const QString t = e->text();
-    return !t.isEmpty() && t[0].isPrint() && !(e->modifiers() & Qt::ControlModifier);
+    // an emoji comes as two UTF-16 units in one key
+    return !t.isEmpty() && (t[0].isPrint() || t[0].isHighSurrogate()) && !(e->modifiers() & Qt::ControlModifier);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* e)

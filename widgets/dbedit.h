@@ -6,8 +6,9 @@
 // the edit has no focus) and writes what the user types into it. The first key that changes the
 // text puts a browsed set into edit; text fields take every change at once, other fields as soon
 // as the text reads as a value of their kind, and at the latest when the edit is left (an invalid
-// value then shows the error box and the focus comes back). An empty text writes NULL. Text fields limit the length to the
-// field's size. Escape drops text not yet written and lets the key go on to the screen.
+// value then shows the error box and the focus comes back). An empty text writes NULL. Text fields take at most the
+// field's size in characters (widgets/limitetexto.h). Escape drops text not yet written and lets the key go on to the
+// screen.
 class DBEdit : public MaskEdit {
     Q_OBJECT
 public:

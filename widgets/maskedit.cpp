@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QValidator>
+#include "widgets/limitetexto.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void MaskEdit::SetEditMask(const QString& mask)
 
 void MaskEdit::applyMask()
 {
+    const int limite = LimiteDeCaracteres(this);  // the column's limit stays through a new mask or case
     delete validator();
     setValidator(nullptr);
     if (IsMasked()) {
@@ -48,6 +50,7 @@ void MaskEdit::applyMask()
         setInputMask(QString());
         if (charCase_ != CharCase::Normal) setValidator(new CaseValidator(charCase_, this));
     }
+    LimitaCaracteres(this, limite);
 }
 
 QString MaskEdit::Text() const

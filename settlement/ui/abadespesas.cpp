@@ -6,6 +6,7 @@
 #include "settlement/ui/partes.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 #include "widgets/errorboundary.h"
+#include "widgets/limitetexto.h"
 #include "widgets/numberkeys.h"
 #include "widgets/seams.h"
 
@@ -30,6 +31,7 @@ void TfrmPrestacaoDeContas::MontaDespesas()
     dt1->setMinimumWidth(100);
     edtObs = new QLineEdit;
     edtObs->setObjectName(QStringLiteral("edtObs"));
+    LimitaCaracteres(edtObs, 250);  // despesas.Detalhes
     edtVelor = new QLineEdit(QStringLiteral("0,00"));
     edtVelor->setObjectName(QStringLiteral("edtVelor"));
     edtVelor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -13,6 +13,7 @@
 #include "settlement/ui/partes.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 #include "widgets/errorboundary.h"
+#include "widgets/limitetexto.h"
 #include "widgets/seams.h"
 
 namespace {
@@ -174,7 +175,7 @@ AbaFechamento::AbaFechamento(TfrmPrestacaoDeContas& tela) : tela_(tela)
 
     edtObservacao = new QLineEdit;
     edtObservacao->setObjectName(QStringLiteral("edtObservacao"));
-    edtObservacao->setMaxLength(1000);
+    LimitaCaracteres(edtObservacao, 1000);  // fechamentos.Observacao
     lblAviso = new QLabel;
     lblAviso->setObjectName(QStringLiteral("lblAviso"));
     lblAviso->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));

@@ -11,6 +11,7 @@
 #include "registers/tfrmfichas.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdb.h"
+#include "tests/widgets/qtprint.h"
 #include "widgets/scriptedui.h"
 
 namespace {
@@ -615,6 +616,35 @@ TEST_F(Customers, RecordPageShowsTheOpenedCustomer)
     QCoreApplication::processEvents();
     Grab(t, QStringLiteral("clientes-editando.png"));
     t->btnCancelar->click();
+    t->Close();
+}
+
+// Every box takes what its column holds, counted as the server counts it (an emoji is one
+// character, stored intact), whatever letter case the box forces.
+TEST_F(Customers, EachBoxTakesAtMostWhatItsColumnHolds)
+{
+    const QString e = QString::fromUtf8("\xF0\x9F\x98\x80");
+    auto t = Open();
+    t->btnNovo->click();
+    ui::ScriptedMessages msgs;
+    Fill(t, Entry{});
+    struct Caixa { DBEdit* caixa; const char* coluna; QString digitado, guardado; };
+    const Caixa caixas[] = {
+        {t->edtNome, "nome", QString(99, u'a') + e + QStringLiteral("b"), QString(99, u'A') + e},  // VARCHAR(100)
+        {t->edtNumero, "numero", QStringLiteral("123456789") + e + QStringLiteral("0"), QStringLiteral("123456789") + e},
+        {t->edtObs, "obs", QString(260, u'x'), QString(251, u'X')},
+    };
+    for (const Caixa& c : caixas) {
+        c.caixa->setFocus();
+        c.caixa->selectAll();
+        TypeText(c.caixa, c.digitado);
+        EXPECT_EQ(c.caixa->text(), c.guardado) << c.coluna;
+    }
+    t->btnSalvar->click();
+    EXPECT_EQ(msgs.Count(), 0);
+    for (const Caixa& c : caixas)
+        EXPECT_EQ(testdb::Scalar(QStringLiteral("select %1 from clientes").arg(QLatin1String(c.coluna))).toString(), c.guardado)
+            << c.coluna;
     t->Close();
 }
 

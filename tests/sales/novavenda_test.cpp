@@ -123,8 +123,16 @@ TEST_F(NewSale, CardNumbersFollowTheHighestNumberOfTheRoutesSellerCards)
         {"after 00", {{3, 2, "00"}}, "01"},
         {"numeric order", {{3, 2, "9"}, {3, 2, "10"}, {3, 2, "08"}}, "11"},
         {"other routes and sellers", {{1, 2, "05"}, {3, 3, "07"}}, "00"},
-        {"a number with letters reads as 0", {{3, 2, "ABC"}}, "01"},
         {"three digits", {{3, 2, "099"}}, "100"},
+        {"after 09", {{3, 2, "09"}}, "10"},
+        // only numbers made of digits that fit in 18 count; the others are as if absent
+        {"letters, empty", {{3, 2, "ABC"}, {3, 2, "12A"}, {3, 2, ""}}, "00"},
+        {"negative", {{3, 2, "-5"}}, "00"},
+        {"negative beside a number", {{3, 2, "-5"}, {3, 2, "03"}}, "04"},
+        {"18 digits", {{3, 2, "999999999999999999"}}, "1000000000000000000"},
+        {"19 digits", {{3, 2, "9223372036854775807"}, {3, 2, "07"}}, "08"},
+        {"20 digits", {{3, 2, "12345678901234567890"}, {3, 2, "07"}}, "08"},
+        {"leading zeros do not count", {{3, 2, "0000000000000000000000012"}}, "13"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,6 +318,28 @@ TEST_F(NewSale, ACardDeletedElsewhereBeforeItsCorrectionOpensIsNotWrittenAgain)
     EXPECT_FALSE(t);
     EXPECT_EQ(Count(QStringLiteral("pedidocliente")), 0);
     EXPECT_EQ(Count(QStringLiteral("estoqueficha")), 0);
+}
+
+TEST_F(NewSale, ALineForACardDeletedAtAnotherWorkstationIsRefusedAndNothingIsWritten)
+{
+    const qint64 card = Card(3, 2, 10, QStringLiteral("02"), QDateTime::currentDateTime());
+    Line(card, 2, 5.5, 1);
+    Open(3, card);
+    // the other workstation's Cancelar, after this screen opened the card
+    testdb::Exec(QStringLiteral("delete from pedidocliente where id=?"), {card});
+    testdb::Exec(QStringLiteral("delete from estoqueficha where idPedido=?"), {card});
+    const QString antes = Written();
+    ui::ScriptedMessages msgs;
+    Insert(QStringLiteral("CANETA"), QStringLiteral("2"));
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("Esta ficha foi excluída em outra estação."));
+    EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+    EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Warning);
+    EXPECT_EQ(Written(), antes);  // no orphan line, no audit row
+    // the screen keeps no card to act on
+    EXPECT_EQ(t->NumID, 0);
+    EXPECT_EQ(Toolbar(), kNovo);
+    EXPECT_EQ(Boxes(), QString());
 }
 
 TEST_F(NewSale, CancelarYesDeletesTheCardWithAllItsLinesAndNoKeepsWhatWasWritten)

@@ -1,6 +1,7 @@
 // Data-aware edits, labels, check boxes and date pickers: what they show and what they write.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include "widgets/dbtext.h"
 #include "widgets/editmask.h"
 #include "widgets/errorboundary.h"
+#include "widgets/limitetexto.h"
 #include "widgets/scriptedui.h"
 #include "tests/widgets/qtprint.h"
 
@@ -169,7 +171,7 @@ TEST_F(ControlsTest, CaseAndLengthFollowTheControlAndTheField)
     nome->SetCharCase(CharCase::Upper);
     DBEdit* email = edit(QStringLiteral("email"));
     email->SetCharCase(CharCase::Lower);
-    EXPECT_EQ(nome->maxLength(), 10);
+    EXPECT_EQ(LimiteDeCaracteres(nome), 10);  // the field's size, kept through the letter case
     nome->clear();
     TypeText(nome, QStringLiteral("joão da silva"));
     EXPECT_EQ(value(QStringLiteral("nome")), QVariant(QStringLiteral("JOÃO DA SI")));
@@ -359,4 +361,56 @@ TEST(ControlsOnServer, ARecordEditedThroughTheControlsIsStoredAsShown)
     EXPECT_EQ(cpf.Text(), QStringLiteral("123.456.789-09"));
     EXPECT_EQ(vendedor.Text(), QStringLiteral("MARIA"));
     EXPECT_EQ(nascimento.text(), QStringLiteral("15/03/1990"));
+}
+
+// A text box takes what its column holds, in characters as the server counts them: the 11th
+// character typed into a VARCHAR(10) is refused, an emoji is one character and is stored intact,
+// and a paste is cut to the room left without splitting a character.
+TEST(ControlsOnServer, ATextBoxTakesAtMostWhatItsColumnHoldsInCharacters)
+{
+    if (!DataModule1) GTEST_SKIP() << "no test database";
+    testdb::Clear({QStringLiteral("clientes")});
+    testdb::Exec(QStringLiteral("INSERT INTO clientes (nome, rua, numero, bairro, cidade, estado, complemento, contato1, "
+                                "contato2, obs, idRef, dataCadastro, ativo) VALUES ('ANA', 'RUA', '1', 'CENTRO', "
+                                "'GOIANIA', 'GO', '0', '', '', '0', 0, NOW(), 1)"));
+    const QString e = QString::fromUtf8("\xF0\x9F\x98\x80");  // an emoji: two UTF-16 units, one character
+    struct Case { const char* what; QString digitado, colado, guardado; };
+    const Case cases[] = {
+        {"the 11th character", QStringLiteral("12345678901"), {}, QStringLiteral("1234567890")},
+        {"ten emoji", e.repeated(11), {}, e.repeated(10)},
+        {"an emoji in the last place", QStringLiteral("123456789") + e + QStringLiteral("X"), {}, QStringLiteral("123456789") + e},
+        {"a paste", QStringLiteral("12345"), QStringLiteral("ABCDEFGHIJ"), QStringLiteral("12345ABCDE")},
+        {"a paste ending in emoji", QStringLiteral("123456789"), e + e, QStringLiteral("123456789") + e},
+    };
+    ui::ScriptedMessages msgs;
+    Query qryCliente;
+    DataSource dsCliente(&qryCliente);
+    DBEdit numero(&dsCliente, QStringLiteral("numero"));  // VARCHAR(10)
+    qryCliente.SQL.Add(QStringLiteral("select * from clientes"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qryCliente.Open();
+        numero.selectAll();
+        QTest::keyClick(&numero, Qt::Key_Backspace);
+        TypeText(&numero, c.digitado);
+        if (!c.colado.isEmpty()) {
+            QApplication::clipboard()->setText(c.colado);
+            QTest::keySequence(&numero, QKeySequence::Paste);
+        }
+        EXPECT_EQ(numero.text(), c.guardado);
+        qryCliente.Post();
+        EXPECT_EQ(testdb::Scalar(QStringLiteral("select numero from clientes")).toString(), c.guardado);
+        qryCliente.Close();
+    }
+    EXPECT_EQ(msgs.Count(), 0);
+
+    // a plain box whose text goes to a column takes the same rule where it is made
+    QLineEdit obs;
+    LimitaCaracteres(&obs, 10);
+    TypeText(&obs, QStringLiteral("123456789") + e + e);
+    EXPECT_EQ(obs.text(), QStringLiteral("123456789") + e);
+    obs.setText(QStringLiteral("12345"));
+    QApplication::clipboard()->setText(e.repeated(8));
+    QTest::keySequence(&obs, QKeySequence::Paste);
+    EXPECT_EQ(obs.text(), QStringLiteral("12345") + e.repeated(5));
 }
