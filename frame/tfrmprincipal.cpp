@@ -10,6 +10,8 @@
 #include "core/userformats.h"
 #include "data/controlsfrozen.h"
 #include "data/datamodule.h"
+#include "data/errorlog.h"
+#include "data/estrutura.h"
 #include "frame/figuras.h"
 #include "frame/marcaconexao.h"
 #include "frame/openscreen.h"
@@ -70,6 +72,21 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     resize(1024, 700);
     UniConnection1 = std::make_unique<Connection>(DataModule1 ? DataModule1->UniConnection1.settings() : LoadDbSettings());
+    // A database older than this version fails only at the first statement that needs what it
+    // lacks: checked meanwhile in the background, and said once, in words the office can act on.
+    verificacao_ = estrutura::VerificaAoFundo(UniConnection1->settings(), this,
+                                              [this](const QVector<estrutura::Diferenca>& diferencas) {
+        if (!diferencas.isEmpty()) {
+            QStringList log{QStringLiteral("Estrutura do banco de dados diferente da que esta versão precisa:")};
+            for (const estrutura::Diferenca& d : diferencas) log << d.texto;
+            AppendLog(log);
+            ui::MsgBox(QStringLiteral("Atenção"),
+                       QStringLiteral("O banco de dados precisa ser atualizado: peça ao responsável para rodar "
+                                      "retaguarda-admin atualizar."),
+                       ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
+        }
+        emit EstruturaVerificada();
+    });
 
     // the button bar
     Panel1->setFixedHeight(71);
@@ -87,6 +104,7 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     btnCadProduto = AddButton(QStringLiteral("btnCadProduto"), QString(), QStringLiteral("produtos"));
     CadProd->setIcon(btnCadProduto->icon());
     btnCadProduto->setDefaultAction(CadProd);
+    btnCadFornecedor = AddButton(QStringLiteral("btnCadFornecedor"), QStringLiteral("Fornecedores"), QStringLiteral("produtos"));
     btnCadVeiculos = AddButton(QStringLiteral("btnCadVeiculos"), QStringLiteral("Veiculos"), QStringLiteral("veiculos"));
     btnCadRotas = AddButton(QStringLiteral("btnCadRotas"), QStringLiteral("Rotas"), QStringLiteral("rotas"));
     AdvGlowButton1 = AddButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Pedidos"), QStringLiteral("pedidos"));
@@ -112,6 +130,7 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     connect(AdvGlowButton3, &QToolButton::clicked, this, [this] { Open(openers_.PrestacaoDeContas, QStringLiteral("PRESTAÇÃO DE CONTAS")); });
     connect(AdvGlowButton4, &QToolButton::clicked, this, [this] { Open(openers_.ManutencaoCadastro, QStringLiteral("MANUTENÇÃO DE CADASTROS")); });
     connect(btnAuditoria, &QToolButton::clicked, this, [this] { Open(openers_.Auditoria, QStringLiteral("AUDITORIA")); });
+    connect(btnCadFornecedor, &QToolButton::clicked, this, [this] { Open(openers_.CadFornecedor, QStringLiteral("FORNECEDORES")); });
     connect(btnSair, &QToolButton::clicked, this, &TfrmPrincipal::btnSairClick);
 
     // the body: background, update stamp, connections panel
@@ -201,6 +220,7 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
 TfrmPrincipal::~TfrmPrincipal()
 {
     if (refresh_) refresh_->wait();
+    if (verificacao_) verificacao_->wait();
     if (frmPrincipal == this) frmPrincipal = nullptr;
 }
 
@@ -238,6 +258,9 @@ void TfrmPrincipal::ActionList1Update()
     // who changed what at the office is the supervisors' to read
     btnAuditoria->setVisible(super);
     btnAuditoria->setEnabled(super);
+    // suppliers go with the products, which are the supervisors' too
+    btnCadFornecedor->setVisible(super);
+    btnCadFornecedor->setEnabled(super);
 }
 
 void TfrmPrincipal::btnSairClick()

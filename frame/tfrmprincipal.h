@@ -35,6 +35,7 @@ public:
     QToolButton *btnCadUsuario, *btnCadCliente, *btnCadProduto, *btnCadVeiculos, *btnCadRotas;
     QToolButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3, *AdvGlowButton4;
     QToolButton* btnAuditoria;  // level 1 only
+    QToolButton* btnCadFornecedor;  // level 1 only: the suppliers register
     QToolButton* btnLogoff;
     QToolButton* bntConexoes;
     QAction *CadProd, *CadUsuario;
@@ -51,6 +52,8 @@ public:
 signals:
     // A monitor refresh finished (also after a failure) and the grid shows its list.
     void ConexoesAtualizadas();
+    // The check at start of the database's structure finished (not when the server was unreachable).
+    void EstruturaVerificada();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -66,6 +69,7 @@ private:
     bool loggedIn_ = false;
     bool refreshing_ = false;
     QPointer<QThread> refresh_;
+    QPointer<QThread> verificacao_;
     QTimer* idle_;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the Debian package of RETAGUARDA: a Release build of its own (build-package/, or
-# RETAGUARDA_PACKAGE_DIR) of the two programs only, with Debian's hardening flags, then cpack.
+# RETAGUARDA_PACKAGE_DIR) of the programs only, with Debian's hardening flags, then cpack.
 # Prints the .deb's path. The build needs the packages scripts/setup.sh installs.
 # Install it on a workstation with: apt install ./retaguarda_*.deb
 set -euo pipefail
@@ -15,7 +15,7 @@ flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1" | se
 export CXXFLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" LDFLAGS=$(flags LDFLAGS)
 # Installing must not build the tests: only the programs are installed.
 cmake -S "$ROOT" -B "$DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${LAUNCHER[@]}" >/dev/null
-cmake --build "$DIR" -j"$(nproc)" --target retaguarda retaguarda-acerto
+cmake --build "$DIR" -j"$(nproc)" --target retaguarda retaguarda-acerto retaguarda-admin
 rm -f "$DIR"/retaguarda_*.deb
 (cd "$DIR" && cpack -G DEB >/dev/null)
 ls "$DIR"/retaguarda_*.deb
