@@ -4,6 +4,8 @@
 #include <cstring>
 #include "app/program.h"
 #include "core/userformats.h"
+#include "frame/idioma.h"
+#include "frame/tfrmconexao.h"
 #include "widgets/appearance.h"
 
 namespace {
@@ -51,6 +53,7 @@ QIcon IconePrograma()
 int main(int argc, char** argv)
 {
     if (const int rc = RespondeOpcoes(argc, argv); rc >= 0) return rc;
+    DatasBrasileirasNosDialogos();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RETAGUARDA"));
     QApplication::setApplicationVersion(QStringLiteral(RETAGUARDA_VERSION));
@@ -58,6 +61,9 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("retaguarda"));
     QApplication::setQuitOnLastWindowClosed(false);
     UseBrazilianFormats();
+    TraduzDialogosDoQt();
     AplicaAparencia();
+    // no database configured, or the configured one out of reach: the connection screen first
+    if (!ConexaoInicial()) return 0;
     return RunProgram(ProgramScreens());
 }

@@ -41,7 +41,26 @@ bool DbSettingsConfigured()
     return QFileInfo::exists(DbSettingsFile());
 }
 
-DbSettings LoadDbSettings()
+namespace {
+const char* kKeys[] = {"host", "port", "name", "user", "password", "ssl", "ssl_ca", "timeout"};
+}
+
+QString DbSettingsVariable(const QString& key)
+{
+    for (int i = 0; i < 8; ++i)
+        if (key == QLatin1String(kKeys[i])) return QString::fromLatin1(kVars[i]);
+    return {};
+}
+
+QStringList DbSettingsFromEnvironment()
+{
+    QStringList keys;
+    for (int i = 0; i < 8; ++i)
+        if (qEnvironmentVariableIsSet(kVars[i])) keys << QString::fromLatin1(kKeys[i]);
+    return keys;
+}
+
+DbSettings LoadDbSettingsFile()
 {
     DbSettings s;
     const QString file = DbSettingsFile();
@@ -57,6 +76,12 @@ DbSettings LoadDbSettings()
     s.timeout = ini.value(QStringLiteral("timeout"), s.timeout).toInt();
     if (!s.password.isEmpty()) warnIfOthersCanRead(file);
     ini.endGroup();
+    return s;
+}
+
+DbSettings LoadDbSettings()
+{
+    DbSettings s = LoadDbSettingsFile();
     auto env = [](const char* var, QString& target) {
         if (qEnvironmentVariableIsSet(var)) target = qEnvironmentVariable(var);
     };
@@ -69,4 +94,53 @@ DbSettings LoadDbSettings()
     env(kVars[6], s.sslCa);
     if (qEnvironmentVariableIsSet(kVars[7])) s.timeout = qEnvironmentVariableIntValue(kVars[7]);
     return s;
+}
+
+QString SaveDbSettings(const DbSettings& s)
+{
+    const QString file = DbSettingsFile();
+    const QFileDevice::Permissions soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return QStringLiteral("Não foi possível criar a pasta %1.").arg(QFileInfo(file).absolutePath());
+    if (!QFileInfo::exists(file)) {
+        // created with the owner's permissions from its first moment, never readable by others
+        QFile novo(file);
+        if (!novo.open(QIODevice::WriteOnly | QIODevice::NewOnly, soDono) && !QFileInfo::exists(file))
+            return QStringLiteral("Não foi possível criar %1: %2").arg(file, novo.errorString());
+    }
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((QFile::permissions(file) & outros) && !QFile::setPermissions(file, soDono))
+        return QStringLiteral("Não foi possível proteger %1 (chmod 600).").arg(file);
+    {
+        // written through a temporary file that takes the permissions of the one it replaces
+        QSettings ini(file, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("database"));
+        ini.remove(QStringLiteral("managed_by"));  // the user's own now, not the run script's
+        ini.setValue(QStringLiteral("host"), s.host);
+        ini.setValue(QStringLiteral("port"), s.port);
+        ini.setValue(QStringLiteral("name"), s.name);
+        ini.setValue(QStringLiteral("user"), s.user);
+        if (s.password.isEmpty()) ini.remove(QStringLiteral("password"));
+        else ini.setValue(QStringLiteral("password"), s.password);
+        ini.setValue(QStringLiteral("ssl"), s.ssl);
+        if (s.sslCa.isEmpty()) ini.remove(QStringLiteral("ssl_ca"));
+        else ini.setValue(QStringLiteral("ssl_ca"), s.sslCa);
+        ini.setValue(QStringLiteral("timeout"), s.timeout);
+        ini.endGroup();
+        ini.sync();
+        if (ini.status() != QSettings::NoError) return QStringLiteral("Não foi possível gravar %1.").arg(file);
+    }
+    if (QFile::permissions(file) & outros) QFile::setPermissions(file, soDono);
+    return {};
+}
+
+Money ValorMaximoLancamento()
+{
+    QString texto = qEnvironmentVariable("RETAGUARDA_VALOR_MAXIMO");
+    if (texto.isEmpty())
+        texto = QSettings(DbSettingsFile(), QSettings::IniFormat).value(QStringLiteral("lancamentos/valor_maximo")).toString();
+    Money teto;
+    if (!Money::tryParse(texto.trimmed(), teto) || teto <= Money()) teto = Money::fromUnits(1'000'000 * Money::kScale);
+    return teto;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include "core/money.h"
 
 // Where the database is and how to reach it: environment variables RETAGUARDA_DB_HOST, _PORT,
 // _NAME, _USER, _PASSWORD, _SSL, _SSL_CA, _TIMEOUT over the [database] group of retaguarda.ini in
@@ -23,3 +25,20 @@ DbSettings LoadDbSettings();
 bool DbSettingsConfigured();
 // The settings file's path (it need not exist).
 QString DbSettingsFile();
+
+// The settings file's own values, without the environment.
+DbSettings LoadDbSettingsFile();
+// The keys of the file ("host", "port", "name", "user", "password", "ssl", "ssl_ca", "timeout")
+// whose value an environment variable gives instead: those win over the file.
+QStringList DbSettingsFromEnvironment();
+// The variable that gives a key ("host" -> "RETAGUARDA_DB_HOST").
+QString DbSettingsVariable(const QString& key);
+// Writes the [database] group of the settings file for the user alone: a new file is created
+// readable by its owner only, an existing one is made so before the password goes in. The file
+// is then the user's own (no longer the run script's local database). Returns "" or what failed.
+QString SaveDbSettings(const DbSettings& settings);
+
+// The largest amount one entry may take, either sign: RETAGUARDA_VALOR_MAXIMO over the key
+// valor_maximo of the [lancamentos] group of retaguarda.ini ("1000000", "1.000.000,00"); when
+// neither gives a positive amount Money holds, 1.000.000,00.
+Money ValorMaximoLancamento();

@@ -9,4 +9,6 @@ struct ScreenOpeners {
     Opener CadUsuario, CadCliente, CadProduto, CadVeiculo, CadRota, Pedidos, Despesas, PrestacaoDeContas,
         ManutencaoCadastro;
     Opener Auditoria;
+    Opener CadFornecedor;
+    Opener ContasAReceber;
 };

@@ -5,12 +5,21 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include "data/dberror.h"
+#include "data/namedlock.h"
+#include "data/recusa.h"
+#include "data/transaction.h"
 #include "frame/session.h"
 #include "frame/tfrmmodelo.h"
 #include "widgets/errorboundary.h"
+#include "widgets/limitetexto.h"
 #include "widgets/seams.h"
 
 TfrmLogin* frmLogin = nullptr;
+
+namespace {
+constexpr int kChaveDuplicada = 1062;  // the server's duplicate key
+}
 
 TfrmLogin::TfrmLogin(QWidget* owner, Connection* connection)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
@@ -69,13 +78,54 @@ TfrmLogin::TfrmLogin(QWidget* owner, Connection* connection)
     layout->setContentsMargins(24, 10, 24, 8);
     layout->addWidget(lfuncao);
     layout->addWidget(Label4);
-    auto* grid = new QGridLayout;
+    pnlLogin = new QWidget(this);
+    pnlLogin->setObjectName(QStringLiteral("pnlLogin"));
+    auto* grid = new QGridLayout(pnlLogin);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(Label2, 0, 0);
     grid->addWidget(ValorNome, 0, 1);
     grid->addWidget(Label3, 1, 0);
     grid->addWidget(ValorSenha, 1, 1);
     layout->addStretch();
-    layout->addLayout(grid);
+    layout->addWidget(pnlLogin);
+
+    // the first start: nobody can log in yet, so the first user is made here
+    pnlAdministrador = new QWidget(this);
+    pnlAdministrador->setObjectName(QStringLiteral("pnlAdministrador"));
+    auto* adm = new QGridLayout(pnlAdministrador);
+    adm->setContentsMargins(0, 0, 0, 0);
+    auto caixa = [this, adm, bold](const QString& name, const QString& caption, bool secreta) {
+        auto* e = new QLineEdit(pnlAdministrador);
+        e->setObjectName(name);
+        LimitaCaracteres(e, secreta ? 100 : 15);
+        e->setFont(bold);
+        if (secreta) e->setEchoMode(QLineEdit::Password);
+        // stored in upper case, as the user register stores its users
+        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+            const QString up = t.toUpper();
+            if (up == t) return;
+            const int pos = e->cursorPosition();
+            e->setText(up);
+            e->setCursorPosition(pos);
+        });
+        e->installEventFilter(this);
+        auto* l = new QLabel(caption, pnlAdministrador);
+        l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+        const int row = adm->rowCount();
+        adm->addWidget(l, row, 0);
+        adm->addWidget(e, row, 1);
+        return e;
+    };
+    edtAdmNome = caixa(QStringLiteral("edtAdmNome"), QStringLiteral("Nome:"), false);
+    edtAdmLogin = caixa(QStringLiteral("edtAdmLogin"), QStringLiteral("Login:"), false);
+    edtAdmSenha = caixa(QStringLiteral("edtAdmSenha"), QStringLiteral("Senha:"), true);
+    edtAdmConfirma = caixa(QStringLiteral("edtAdmConfirma"), QStringLiteral("Repita a senha:"), true);
+    btnCriarAdmin = new QPushButton(QStringLiteral("Criar o administrador"), pnlAdministrador);
+    btnCriarAdmin->setObjectName(QStringLiteral("btnCriarAdmin"));
+    btnCriarAdmin->setAutoDefault(false);
+    adm->addWidget(btnCriarAdmin, adm->rowCount(), 1, Qt::AlignRight);
+    connect(btnCriarAdmin, &QPushButton::clicked, this, &TfrmLogin::btnCriarAdminClick);
+    layout->addWidget(pnlAdministrador);
     // the borderless box says how it is worked
     lblTeclas = new QLabel(QStringLiteral("ENTER para entrar · ESC para sair"), this);
     lblTeclas->setObjectName(QStringLiteral("lblTeclas"));
@@ -83,7 +133,34 @@ TfrmLogin::TfrmLogin(QWidget* owner, Connection* connection)
     lblTeclas->setStyleSheet(QStringLiteral("color: #D8E4F0;"));
     layout->addWidget(lblTeclas);
 
-    ValorNome->setFocus();
+    ModoAdministrador(SemUsuarios());
+}
+
+bool TfrmLogin::SemUsuarios()
+{
+    try {
+        qryLogin->Close();
+        qryLogin->SQL.Clear();
+        qryLogin->SQL.Add(QStringLiteral("select count(*) as n from usuarios"));
+        qryLogin->Open();
+        const bool vazia = qryLogin->FieldByName(QStringLiteral("n")).AsInteger() == 0;
+        qryLogin->Close();
+        return vazia;
+    } catch (const std::exception&) {
+        return false;  // the login's own check will tell what is wrong with the database
+    }
+}
+
+void TfrmLogin::ModoAdministrador(bool criar)
+{
+    criando_ = criar;
+    pnlLogin->setVisible(!criar);
+    pnlAdministrador->setVisible(criar);
+    lfuncao->setText(criar ? QStringLiteral("Primeiro acesso: criar o administrador") : QStringLiteral("Login do Sistema"));
+    lblTeclas->setText(criar ? QStringLiteral("ENTER passa à próxima caixa · ESC para sair")
+                             : QStringLiteral("ENTER para entrar · ESC para sair"));
+    setFixedSize(389, criar ? 262 : 167);
+    (criar ? edtAdmNome : ValorNome)->setFocus();
 }
 
 void TfrmLogin::showEvent(QShowEvent* e)
@@ -108,6 +185,12 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) { Encerrar(); return true; }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && criando_) {
+            // through the boxes; from the last one the administrator is created
+            if (watched == edtAdmConfirma) btnCriarAdminClick();
+            else focusNextChild();
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // from ValorSenha the focus goes back to ValorNome, which runs the check
             (watched == ValorSenha ? ValorNome : ValorSenha)->setFocus(Qt::TabFocusReason);
@@ -145,37 +228,98 @@ void TfrmLogin::Encerrar()
 
 void TfrmLogin::ValorSenhaExit()
 {
-    if (checking_ || sucesso_ || !isVisible()) return;
+    if (checking_ || sucesso_ || criando_ || !isVisible()) return;
     checking_ = true;
-    ui::Guard(this, [this] {
+    ui::Guard(this, [this] { Verificar(); });
+    checking_ = false;
+}
+
+void TfrmLogin::Verificar()
+{
+    qryLogin->Close();
+    qryLogin->SQL.Clear();
+    qryLogin->SQL.Add(QStringLiteral(
+        "SELECT * FROM usuarios WHERE (login = :paramNome or nome = :paramNome) and senha = :paramSenha "));
+    qryLogin->ParamByName(QStringLiteral("paramNome")).SetAsString(ValorNome->text().toLower());
+    qryLogin->ParamByName(QStringLiteral("paramSenha")).SetAsString(ValorSenha->text());
+    qryLogin->Open();
+    if (qryLogin->IsEmpty()) {
+        ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Nome de Usuário ou Senha Incorretos!"),
+                   ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
+        qryLogin->Close();
+        return;
+    }
+    qryLogin->First();
+    if (qryLogin->FieldByName(QStringLiteral("ATIVO")).AsString() != QLatin1String("1")) {
+        ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Usuário Bloqueado!"), ui::MsgIcon::Warning,
+                   ui::MsgButtons::Ok, this);
+        return;
+    }
+    sessao_ = {qryLogin->FieldByName(QStringLiteral("NOME")).AsString(),
+               qryLogin->FieldByName(QStringLiteral("id")).AsString(),
+               qryLogin->FieldByName(QStringLiteral("nivel")).AsString()};
+    USUARIO = sessao_.usuario;
+    CODUSUR = sessao_.codusur;
+    Nivel = sessao_.nivel;
+    sucesso_ = true;
+    accept();
+    qryLogin->Close();
+}
+
+void TfrmLogin::btnCriarAdminClick()
+{
+    if (!criando_ || sucesso_) return;
+    auto recusa = [this](QLineEdit* box, const QString& texto) {
+        ui::MsgBox(QStringLiteral("Atenção"), texto, ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
+        box->setFocus();
+    };
+    const QString nome = edtAdmNome->text().trimmed(), login = edtAdmLogin->text().trimmed();
+    if (nome.isEmpty()) return recusa(edtAdmNome, QStringLiteral("Preencha o NOME do administrador."));
+    if (login.isEmpty()) return recusa(edtAdmLogin, QStringLiteral("Preencha o LOGIN do administrador."));
+    if (edtAdmSenha->text().isEmpty()) return recusa(edtAdmSenha, QStringLiteral("Preencha a SENHA do administrador."));
+    if (edtAdmSenha->text() != edtAdmConfirma->text()) {
+        edtAdmConfirma->clear();
+        return recusa(edtAdmConfirma, QStringLiteral("As senhas digitadas não são iguais. Digite a mesma senha duas vezes."));
+    }
+    const QString jaCriado = QStringLiteral("O administrador já foi criado em outra estação.");
+    bool criado = false;
+    bool outraEstacao = false;
+    ui::Guard(this, [&] {
+        Connection& conexao = qryLogin->GetConnection();
+        // two workstations at a new database: the check and the insert of one, then the other's
+        NamedLock trava(conexao, QStringLiteral("retaguarda.administrador"));
+        Transaction transacao(conexao);
+        if (!SemUsuarios()) {
+            outraEstacao = true;
+            throw Recusa(jaCriado);
+        }
         qryLogin->Close();
         qryLogin->SQL.Clear();
-        qryLogin->SQL.Add(QStringLiteral(
-            "SELECT * FROM usuarios WHERE (login = :paramNome or nome = :paramNome) and senha = :paramSenha "));
-        qryLogin->ParamByName(QStringLiteral("paramNome")).SetAsString(ValorNome->text().toLower());
-        qryLogin->ParamByName(QStringLiteral("paramSenha")).SetAsString(ValorSenha->text());
-        qryLogin->Open();
-        if (qryLogin->IsEmpty()) {
-            ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Nome de Usuário ou Senha Incorretos!"),
-                       ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
-            qryLogin->Close();
-            return;
+        // id 1 is the master account; a second insert fails on the key even without the lock
+        qryLogin->SQL.Add(QStringLiteral("insert into usuarios (id, nome, login, senha, nivel, ativo)"));
+        qryLogin->SQL.Add(QStringLiteral("values (1, :nome, :login, :senha, '1', 1)"));
+        qryLogin->ParamByName(QStringLiteral("nome")).SetAsString(nome);
+        qryLogin->ParamByName(QStringLiteral("login")).SetAsString(login);
+        qryLogin->ParamByName(QStringLiteral("senha")).SetAsString(edtAdmSenha->text());
+        try {
+            qryLogin->ExecSQL();
+        } catch (const DbError& e) {
+            if (e.code() != kChaveDuplicada) throw;
+            outraEstacao = true;
+            throw Recusa(jaCriado);
         }
-        qryLogin->First();
-        if (qryLogin->FieldByName(QStringLiteral("ATIVO")).AsString() != QLatin1String("1")) {
-            ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Usuário Bloqueado!"), ui::MsgIcon::Warning,
-                       ui::MsgButtons::Ok, this);
-            return;
-        }
-        sessao_ = {qryLogin->FieldByName(QStringLiteral("NOME")).AsString(),
-                   qryLogin->FieldByName(QStringLiteral("id")).AsString(),
-                   qryLogin->FieldByName(QStringLiteral("nivel")).AsString()};
-        USUARIO = sessao_.usuario;
-        CODUSUR = sessao_.codusur;
-        Nivel = sessao_.nivel;
-        sucesso_ = true;
-        accept();
-        qryLogin->Close();
+        transacao.Commit();
+        criado = true;
     });
+    if (outraEstacao) {
+        ModoAdministrador(false);  // somebody can log in now: the login as usual
+        return;
+    }
+    if (!criado) return;
+    ValorNome->setText(login);
+    ValorSenha->setText(edtAdmSenha->text());
+    criando_ = false;
+    checking_ = true;
+    ui::Guard(this, [this] { Verificar(); });
     checking_ = false;
 }

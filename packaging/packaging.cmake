@@ -1,5 +1,5 @@
 # What a workstation gets (`cmake --install`, or the .deb below) besides the programs, which
-# app/, app/acerto/ and app/admin/ install with the program's icon: the menu entry, the manual pages, the
+# app/, app/acerto/, app/receber/ and app/admin/ install with the program's icon: the menu entry, the manual pages, the
 # reference structure of the database with its upgrade scripts, and the package's documents.
 # Nothing else has an install rule: libraries, tests, benchmarks and test helpers stay in the build.
 set(PACOTE_DIR ${CMAKE_SOURCE_DIR}/packaging)
@@ -28,7 +28,7 @@ function(retaguarda_gzip origem destino)
 endfunction()
 retaguarda_gzip(${PACOTE_DIR}/changelog ${PACOTE_GERADO}/changelog.gz)
 install(FILES ${PACOTE_DIR}/copyright ${PACOTE_GERADO}/changelog.gz DESTINATION share/doc/retaguarda)
-foreach(programa retaguarda retaguarda-acerto retaguarda-admin)
+foreach(programa retaguarda retaguarda-acerto retaguarda-receber retaguarda-admin)
   configure_file(${PACOTE_DIR}/${programa}.1 ${PACOTE_GERADO}/${programa}.1 @ONLY)
   retaguarda_gzip(${PACOTE_GERADO}/${programa}.1 ${PACOTE_GERADO}/${programa}.1.gz)
   install(FILES ${PACOTE_GERADO}/${programa}.1.gz DESTINATION share/man/man1)
@@ -49,19 +49,20 @@ settlement of each returned route with its printed reports, on a shared
 MariaDB or MySQL database.
 .
 retaguarda-acerto prints a route's settlement as JSON for accounting;
+retaguarda-receber prints what customers owe, by age, as JSON;
 retaguarda-admin makes the database, brings it up to date, checks its
 structure and creates users.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-mysql, fonts-dejavu-core, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-mysql, fonts-dejavu-core, fonts-liberation, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
 # The package as a workstation gets it: tests/scripts/package_check.sh.
-if(TARGET retaguarda AND TARGET retaguarda-acerto AND TARGET retaguarda-admin)
+if(TARGET retaguarda AND TARGET retaguarda-acerto AND TARGET retaguarda-receber AND TARGET retaguarda-admin)
   add_test(NAME package_check
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/package_check.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(package_check PROPERTIES TIMEOUT 600)

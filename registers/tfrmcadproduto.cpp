@@ -4,6 +4,7 @@
 #include "core/userformats.h"
 #include "frame/openscreen.h"
 #include "registers/recordpage.h"
+#include "registers/tfrmcadfornecedor.h"
 #include "registers/tfrmcadkits.h"
 
 TfrmCadProduto* frmCadProduto = nullptr;
@@ -39,6 +40,10 @@ TfrmCadProduto::TfrmCadProduto(QWidget* owner)
     }
     dblFornecedor = Lista(nullptr, QStringLiteral("dblFornecedor"), dsFornecedor, QStringLiteral("id"),
                           QStringLiteral("nome"), dsProduto, QStringLiteral("idFornecedor"));
+    btnFornecedores = new QToolButton;
+    btnFornecedores->setObjectName(QStringLiteral("btnFornecedores"));
+    btnFornecedores->setText(QStringLiteral("Fornecedores..."));
+    btnFornecedores->setToolTip(QStringLiteral("Cadastrar ou corrigir fornecedores"));
     btnInserir = new QPushButton(QStringLiteral("Cadastro de Kits"));
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
     btnInserir->setAutoDefault(false);
@@ -51,7 +56,8 @@ TfrmCadProduto::TfrmCadProduto(QWidget* owner)
     pagina->addWidget(Rotulado(QStringLiteral("NOME:"), edtNome), 1, 0, 1, 3);
     pagina->addWidget(Rotulado(QStringLiteral("PREÇO DE CUSTO:"), edtPrecoC), 2, 0);
     pagina->addWidget(Rotulado(QStringLiteral("PRECO DE VENDA:"), edtPrecoV), 2, 1);
-    pagina->addWidget(Rotulado(QStringLiteral("FORNECEDOR:"), dblFornecedor), 3, 0, 1, 3);
+    pagina->addWidget(Rotulado(QStringLiteral("FORNECEDOR:"), dblFornecedor), 3, 0, 1, 2);
+    pagina->addWidget(btnFornecedores, 3, 2, Qt::AlignBottom | Qt::AlignLeft);
     pagina->addWidget(btnInserir, 4, 0, Qt::AlignLeft);
     pagina->setColumnStretch(2, 1);
     pagina->setRowStretch(5, 1);
@@ -73,6 +79,7 @@ TfrmCadProduto::TfrmCadProduto(QWidget* owner)
     DBGrid1->AddFlagColumn(QStringLiteral("ativo"), QStringLiteral("ATIVO"), 45);
 
     ui::OnClick(btnInserir, this, [this] { btnInserirClick(); });
+    ui::OnClick(btnFornecedores, this, [this] { btnFornecedoresClick(); });
 
     ui::Guard(this, [this] { qryFornecedor->Open(); });
     Iniciar();
@@ -121,4 +128,12 @@ void TfrmCadProduto::AposExcluir()
 void TfrmCadProduto::btnInserirClick()
 {
     OpenScreen(frmCadKits, this);
+}
+
+void TfrmCadProduto::btnFornecedoresClick()
+{
+    OpenScreen(frmCadFornecedor, this);
+    // what was added or renamed there is offered here at once
+    qryFornecedor->Close();
+    qryFornecedor->Open();
 }

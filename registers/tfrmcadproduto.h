@@ -25,9 +25,12 @@ public:
     DBEdit* edtPrecoV;
     DBLookupComboBox* dblFornecedor;
     QPushButton* btnInserir;  // "Cadastro de Kits"
+    QToolButton* btnFornecedores;  // beside FORNECEDOR: the suppliers register
 
     void AbrirRegistro() override;
     void btnInserirClick();
+    // Opens the suppliers register; afterwards the supplier list is read again.
+    void btnFornecedoresClick();
 
 protected:
     void AposPesquisar() override { FormataNumeroQuery(); }

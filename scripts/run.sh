@@ -11,10 +11,33 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export RETAGUARDA_BUILD_DIR=${RETAGUARDA_BUILD_DIR:-$ROOT/build}
 DB_ONLY=0
 if [ "${1:-}" = "--db-only" ]; then DB_ONLY=1; shift; fi
-if [ "$DB_ONLY" != 1 ]; then
+# The set-up (packages, configure, build) runs only when something changed since it last succeeded:
+# the package list (setup.sh), or a source or CMake file, or a folder's list of files. Checking
+# that is a look at file times, a few milliseconds; the set-up itself takes seconds even when idle.
+SETUP_STAMP="$RETAGUARDA_BUILD_DIR/.run-setup-stamp"
+setup_needed() {
+  [ -f "$SETUP_STAMP" ] && [ -f "$RETAGUARDA_BUILD_DIR/CMakeCache.txt" ] || return 0
+  [ -x "$RETAGUARDA_BUILD_DIR/app/retaguarda" ] && [ -x "$RETAGUARDA_BUILD_DIR/app/acerto/retaguarda-acerto" ] || return 0
+  [ "$ROOT/scripts/setup.sh" -nt "$SETUP_STAMP" ] && return 0
+  local changed
+  changed=$(find "$ROOT" \( -path "$RETAGUARDA_BUILD_DIR" -o -path "$ROOT/.git" \) -prune -o -newer "$SETUP_STAMP" \
+    \( -type d -o -name '*.cpp' -o -name '*.h' -o -name 'CMakeLists.txt' -o -name '*.cmake' -o -name '*.qrc' \
+    -o -name '*.in' \) -print -quit)
+  [ -n "$changed" ]
+}
+if [ "$DB_ONLY" != 1 ] && setup_needed; then
   echo "Preparando o RETAGUARDA (pacotes e compilação; a primeira vez demora)..."
-  RETAGUARDA_BUILD_TARGETS="retaguarda retaguarda-acerto" \
-    RETAGUARDA_BUILD_LOG="${RETAGUARDA_BUILD_DIR}/build-run.log" "$ROOT/scripts/setup.sh"
+  mkdir -p "$RETAGUARDA_BUILD_DIR"
+  # the time before the set-up: a file changed while it ran is seen at the next start
+  stamp_new="$SETUP_STAMP.$$"
+  touch "$stamp_new"
+  if RETAGUARDA_BUILD_TARGETS="retaguarda retaguarda-acerto" \
+    RETAGUARDA_BUILD_LOG="${RETAGUARDA_BUILD_DIR}/build-run.log" "$ROOT/scripts/setup.sh"; then
+    mv -f "$stamp_new" "$SETUP_STAMP"
+  else
+    rm -f "$stamp_new"
+    exit 1
+  fi
 fi
 
 CONFIG_DIR=${XDG_CONFIG_HOME:-$HOME/.config}

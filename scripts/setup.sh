@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client
-  tango-icon-theme
+  tango-icon-theme qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
   poppler-utils openssl unzip
   dpkg-dev file lintian desktop-file-utils

@@ -1,4 +1,8 @@
 #include "widgets/seams.h"
+#include "widgets/pastainicial.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -7,7 +11,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -31,10 +37,50 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The window a box belongs to: its parent's window while that is on screen, else the window in
+// front (a screen's parent may be a main window not shown yet, as while the login window asks).
+QWidget* janelaDaCaixa(QWidget* parent)
+{
+    QWidget* janela = parent ? parent->window() : nullptr;
+    if (janela && janela->isVisible()) return janela;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* ativa = QApplication::activeWindow()) return ativa;
+    return janela;
+}
+
+// Puts a box, once laid out, over the middle of its window (or of the screen without one): Qt
+// would place it at the corner of a window that has no place on screen yet.
+class Centraliza : public QObject {
+public:
+    Centraliza(QWidget* box, QWidget* janela) : QObject(box), janela_(janela) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* box = static_cast<QWidget*>(o);
+        // the size a box takes as it shows comes after Show: each change of it centres the box again
+        if (e->type() == QEvent::Show || (e->type() == QEvent::Resize && box->isVisible())) {
+            QRect area;
+            if (janela_ && janela_->isVisible()) area = janela_->frameGeometry();
+            else if (QScreen* tela = box->screen()) area = tela->availableGeometry();
+            if (area.isValid()) {
+                QRect r = box->frameGeometry();
+                r.moveCenter(area.center());
+                box->move(r.topLeft());
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> janela_;
+};
+
 // An OK box with a "Detalhes" button that shows or hides the details below the text.
 MsgAnswer detailsBox(const MsgRequest& r)
 {
-    QDialog box(r.parent ? r.parent : QApplication::activeWindow());
+    QDialog box(janelaDaCaixa(r.parent));
+    new Centraliza(&box, box.parentWidget());
     box.setObjectName(QStringLiteral("CaixaDetalhes"));
     box.setWindowTitle(r.title);
     auto* top = new QHBoxLayout;
@@ -74,8 +120,8 @@ MsgAnswer detailsBox(const MsgRequest& r)
 MsgAnswer realBox(const MsgRequest& r)
 {
     if (!r.details.isEmpty() && r.buttons == MsgButtons::Ok) return detailsBox(r);
-    QMessageBox box(qtIcon(r.icon), r.title, r.text, QMessageBox::NoButton,
-                    r.parent ? r.parent : QApplication::activeWindow());
+    QMessageBox box(qtIcon(r.icon), r.title, r.text, QMessageBox::NoButton, janelaDaCaixa(r.parent));
+    new Centraliza(&box, box.parentWidget());
     struct Choice { MsgAnswer answer; const char* text; QMessageBox::ButtonRole role; };
     QVector<Choice> choices;
     switch (r.buttons) {
@@ -121,12 +167,22 @@ int ShowModal(QDialog* dialog)
     return modalRunner() ? modalRunner()(dialog) : dialog->exec();
 }
 
+QString CaminhoInicialSalvar(const QString& proposto)
+{
+    const QFileInfo arquivo(proposto);
+    if (arquivo.isAbsolute() && arquivo.absoluteDir().exists()) return proposto;
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QDir(pasta).exists()) pasta = QDir::homePath();
+    return arquivo.fileName().isEmpty() ? pasta : QDir(pasta).filePath(arquivo.fileName());
+}
+
 SaveFileAnswer SaveFileName(const SaveFileRequest& r)
 {
     if (saveFileHandler()) return saveFileHandler()(r);
     SaveFileAnswer a;
     a.filter = r.filters.value(0);
-    a.path = QFileDialog::getSaveFileName(r.parent ? r.parent : QApplication::activeWindow(), r.title, r.proposedPath,
+    a.path = QFileDialog::getSaveFileName(r.parent ? r.parent : QApplication::activeWindow(), r.title,
+                                          CaminhoInicialSalvar(r.proposedPath),
                                           r.filters.join(QStringLiteral(";;")), &a.filter);
     return a;
 }

@@ -35,6 +35,7 @@ TEST_F(Principal, LevelsDecideTheRestrictedButtons)
         EXPECT_TRUE(p->AdvGlowButton2->isHidden());  // "Despesas" is never shown
         EXPECT_EQ(p->btnAuditoria->isHidden(), !c.super) << c.login;
         EXPECT_EQ(p->btnAuditoria->isEnabled(), c.super) << c.login;
+        EXPECT_EQ(p->btnCadFornecedor->isHidden(), !c.super) << c.login;  // suppliers: level 1 only
         EXPECT_EQ(p->btnLogoff->text(), QString::fromUtf8(c.nome));
         EXPECT_EQ(USUARIO, QString::fromUtf8(c.nome));
         EXPECT_EQ(Nivel, QString::fromLatin1(c.super ? "1" : (c.login[0] == 'a' ? "2" : "5")));
