@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "core/brnumber.h"
+#include "core/numberformat.h"
 
 MoneyRangeError::MoneyRangeError()
     : std::range_error("Valor fora do limite: o maior valor aceito é 99.999.999.999.999,99.")
@@ -108,4 +109,19 @@ QString Money::toDecimalString() const
 Money Money::operator*(Money o) const
 {
     return checked(roundHalfEven(__int128(units_) * o.units_, kScale));
+}
+
+bool DentroDoTeto(double value, Money teto)
+{
+    try {
+        const int64_t units = Money::fromDouble(value).units();
+        return (units < 0 ? -units : units) <= teto.units();
+    } catch (const MoneyRangeError&) {
+        return false;
+    }
+}
+
+QString MensagemAcimaDoPermitido(Money teto)
+{
+    return QStringLiteral("Valor acima do permitido (máximo %1).").arg(FormatMoney(QStringLiteral("#,##0.00"), teto));
 }

@@ -53,5 +53,11 @@ private:
     int64_t units_ = 0;
 };
 
+// An amount typed for one entry against the ceiling `teto` (either sign): false beyond it, and
+// always for what Money cannot hold (infinities and NaN included).
+bool DentroDoTeto(double value, Money teto);
+// The refusal of an amount beyond the ceiling: "Valor acima do permitido (máximo 1.000.000,00)."
+QString MensagemAcimaDoPermitido(Money teto);
+
 // Integer division rounding to the nearest, ties to even.
 int64_t divRoundHalfEven(__int128 num, int64_t den);

@@ -266,6 +266,29 @@ int64_t ExactDecimal::roundedUnits(int decimals) const
     return negative_ ? -int64_t(n) : int64_t(n);
 }
 
+Money ExactDecimal::toMoney() const
+{
+    int64_t units = 0;
+    try {
+        units = roundedUnits(4);
+    } catch (const std::overflow_error&) {
+        throw MoneyRangeError();
+    }
+    // 64 bits hold more than Money does: between the two is out of range too, never a wrap later
+    if (units > Money::kMaxUnits || units < -Money::kMaxUnits) throw MoneyRangeError();
+    return Money::fromUnits(units);
+}
+
+bool ExactDecimal::fitsMoney() const
+{
+    try {
+        toMoney();
+        return true;
+    } catch (const MoneyRangeError&) {
+        return false;
+    }
+}
+
 QString ExactDecimal::toString() const
 {
     std::string digits = digitsOf(limbs_);

@@ -29,7 +29,10 @@ public:
     // Rounded to `decimals` places, ties to even, as a count of 10^-decimals.
     // Throws std::overflow_error when the count does not fit 64 bits.
     int64_t roundedUnits(int decimals) const;
-    Money toMoney() const { return Money::fromUnits(roundedUnits(4)); }
+    // Rounded to 1/10000; throws MoneyRangeError beyond what Money holds.
+    Money toMoney() const;
+    // Whether toMoney holds it.
+    bool fitsMoney() const;
     // Plain decimal text with a point, every digit kept: "-0.00015", "12".
     QString toString() const;
 
@@ -42,7 +45,8 @@ private:
 };
 
 // One addition to a money figure: the value goes in exactly and the sum is then rounded to
-// 1/10000, ties to even (a value with more decimals is not rounded on its own first).
+// 1/10000, ties to even (a value with more decimals is not rounded on its own first). A sum
+// beyond what Money holds throws MoneyRangeError.
 Money addRounded(Money sum, const ExactDecimal& value);
 inline Money addRounded(Money sum, double stored) { return addRounded(sum, ExactDecimal::fromDouble(stored)); }
 

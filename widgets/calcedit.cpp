@@ -75,6 +75,12 @@ void CalcEdit::userEdited(const QString& text)
     if (accepting_) return;
     const double v = Read(text);
     if (v == value_) return;
+    // typed or pasted beyond one entry's ceiling: refused, the box goes back to its value
+    if (!ValorPermitido(this, v)) {
+        setText(editText());
+        selectAll();
+        return;
+    }
     value_ = v;
     emit ValueChanged(v);
 }
@@ -108,6 +114,7 @@ CalculatorPopup* CalcEdit::Popup()
     if (!popup_) {
         popup_ = new CalculatorPopup(this);
         connect(popup_, &CalculatorPopup::Accepted, this, [this](double v) {
+            if (!ValorPermitido(this, v)) return;
             const bool changed = v != value_;
             value_ = v;
             showValue();

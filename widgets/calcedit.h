@@ -7,7 +7,8 @@ class CalculatorPopup;
 // the focus it shows its value with its display format (a number mask, "0.00" or "##,##0.00");
 // with the focus the plain number. Keys other than digits, one decimal separator (a point counts
 // as the separator) and a leading minus beep and are dropped. The user's changes, by keys or by
-// the calculator, are reported through textEdited; changes by the program are not.
+// the calculator, are reported through textEdited; changes by the program are not. An amount
+// beyond one entry's ceiling (ValorPermitido) is refused and the value stays as it was.
 class CalcEdit : public QLineEdit {
     Q_OBJECT
 public:

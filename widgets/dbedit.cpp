@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTimer>
+#include "core/numberformat.h"
 #include "data/dberror.h"
 #include "widgets/limitetexto.h"
 #include "widgets/numberkeys.h"
@@ -90,7 +91,17 @@ bool DBEdit::autoEdit()
 
 void DBEdit::userEdited()
 {
-    if (!GetField()) return;
+    Field* f = GetField();
+    if (!f) return;
+    // an amount beyond one entry's ceiling (a paste) never reaches the field
+    double valor = 0;
+    if (f->Kind() == FieldKind::Float && !IsMasked() && ParseUserNumber(Text().trimmed(), valor) &&
+        !ValorPermitido(this, valor)) {
+        pending_ = false;
+        refresh();
+        selectAll();
+        return;
+    }
     if (!autoEdit()) { refresh(); return; }
     pending_ = true;
     commit(false);

@@ -1,6 +1,8 @@
 #include "widgets/numberkeys.h"
 #include <QKeyEvent>
 #include <QLineEdit>
+#include "core/brnumber.h"
+#include "data/settings.h"
 #include "widgets/seams.h"
 
 NumberKey FiltraTeclaNumero(QChar c, const QString& rest, int at, bool decimais)
@@ -19,7 +21,14 @@ bool TeclaNumero(QLineEdit* edit, QKeyEvent* e, bool decimais)
     const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     QString rest = edit->text();
     if (edit->hasSelectedText()) rest.remove(edit->selectionStart(), edit->selectedText().size());
-    switch (FiltraTeclaNumero(t[0], rest, at, decimais)) {
+    const NumberKey key = FiltraTeclaNumero(t[0], rest, at, decimais);
+    // an amount box never holds more than one entry may take: the key that would pass it is refused
+    double depois = 0;
+    if (decimais && key != NumberKey::Refuse &&
+        ParseBrNumber(QString(rest).insert(at, key == NumberKey::Comma ? QChar(u',') : t[0]).trimmed(), depois) &&
+        !ValorPermitido(edit, depois))
+        return true;
+    switch (key) {
     case NumberKey::Pass: return false;
     case NumberKey::Refuse: ui::Beep(); return true;
     case NumberKey::Comma:
@@ -34,4 +43,13 @@ void AvisoValorInvalido(QWidget* box)
 {
     ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Valor inválido"), ui::MsgIcon::Warning, ui::MsgButtons::Ok,
                box ? box->window() : nullptr);
+}
+
+bool ValorPermitido(QWidget* box, double value)
+{
+    const Money teto = ValorMaximoLancamento();
+    if (DentroDoTeto(value, teto)) return true;
+    ui::MsgBox(QStringLiteral("Atenção"), MensagemAcimaDoPermitido(teto), ui::MsgIcon::Warning, ui::MsgButtons::Ok,
+               box ? box->window() : nullptr);
+    return false;
 }

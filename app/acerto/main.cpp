@@ -1,7 +1,7 @@
 // retaguarda-acerto --rota R: the settlement of route R, computed as the settlement screen does,
 // printed as one JSON object on standard output. Same database settings as the program.
-// Exit status: 0 done (or --help, --version), 1 the database failed (its text on standard error),
-// 2 no such route or a wrong command line.
+// Exit status: 0 done (or --help, --version), 1 the database failed or holds a value the
+// settlement cannot take (the text on standard error), 2 no such route or a wrong command line.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "app/acerto/acertojson.h"
 #include "data/connection.h"
 #include "data/dberror.h"
+#include "data/recusa.h"
 #include "data/settings.h"
 #include "settlement/calc/acerto.h"
 
@@ -80,6 +81,9 @@ int main(int argc, char** argv)
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const DbError& e) {
+        return Falha(1, e.message());
+    } catch (const Recusa& e) {
+        // a stored value the settlement cannot take, named as the screen names it
         return Falha(1, e.message());
     } catch (const std::exception& e) {
         return Falha(1, QString::fromLocal8Bit(e.what()));

@@ -157,7 +157,7 @@ void Acerto::CalculaDevolucoes()
     // the goods customers handed back on this route, at the price of the card line they came from
     ValorDevolucoes = Money();
     Query q(nullptr, connection_);
-    q.SQL.Add(QStringLiteral("select recolhimentomercadoria.devolveu, estoqueficha.preco"));
+    q.SQL.Add(QStringLiteral("select recolhimentomercadoria.id, recolhimentomercadoria.devolveu, estoqueficha.preco"));
     q.SQL.Add(QStringLiteral("from recolhimentomercadoria"));
     q.SQL.Add(QStringLiteral("inner join estoqueficha on estoqueficha.id = recolhimentomercadoria.idProduto"));
     q.SQL.Add(QStringLiteral("where recolhimentomercadoria.idRotaCobranca = :id"));
@@ -166,7 +166,8 @@ void Acerto::CalculaDevolucoes()
     q.Open();
     const Field& devolveu = q.FieldByName(QStringLiteral("devolveu"));
     const Field& preco = q.FieldByName(QStringLiteral("preco"));
+    const auto linha = LinhaDaRota(QStringLiteral("Devolução"), q, RotaPesquisada());
     for (q.First(); !q.Eof(); q.Next())
         if (!devolveu.IsNull() && !preco.IsNull())
-            ValorDevolucoes = addRounded(ValorDevolucoes, Exato(devolveu) * Exato(preco));
+            ValorDevolucoes = SomaDaLinha(ValorDevolucoes, Exato(devolveu) * Exato(preco), linha);
 }

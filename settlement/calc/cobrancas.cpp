@@ -129,8 +129,9 @@ void Acerto::Cobranca()
         qryAvista.ParamByName(QStringLiteral("id")).SetAsString(r);
         qryAvista.Open();
         const Field& pago = qryAvista.FieldByName(QStringLiteral("prestouconta"));
+        const auto linha = LinhaDaRota(QStringLiteral("Venda à vista"), qryAvista, RotaPesquisada());
         for (qryAvista.First(); !qryAvista.Eof(); qryAvista.Next()) {
-            TotalAv = addRounded(TotalAv, Exato(pago));
+            TotalAv = SomaDaLinha(TotalAv, Exato(pago), linha);
             ComissaoAv = addRounded(ComissaoAv, Exato(pago) * ExactDecimal::fromInteger(3, -1));
         }
         LiquidoAv = TotalAv - ComissaoAv;
@@ -148,13 +149,15 @@ void Acerto::Cobranca()
         const Field& pago = qryCobrancas.FieldByName(QStringLiteral("prestouconta"));
         const Field& forma = qryCobrancas.FieldByName(QStringLiteral("codForma"));
         Field& valor = memCobranca.FieldByName(QStringLiteral("VALOR"));
+        const auto linha = LinhaDaRota(QStringLiteral("Cobrança"), qryCobrancas, RotaPesquisada());
         for (qryCobrancas.First(); !qryCobrancas.Eof(); qryCobrancas.Next()) {
+            ConfereAlcance(Exato(pago), linha);  // before it reaches the summary
             if (!forma.IsNull() && memCobranca.Locate(QStringLiteral("CODFORMA"), forma.AsLargeInt())) {
                 memCobranca.Edit();
                 valor.SetAsFloat(valor.AsFloat() + pago.AsFloat());
                 memCobranca.Post();
             }
-            TotalCobrancas = addRounded(TotalCobrancas, Exato(pago));
+            TotalCobrancas = SomaDaLinha(TotalCobrancas, Exato(pago), linha);
         }
         memCobranca.First();
         qryCobrancas.First();
@@ -168,8 +171,9 @@ void Acerto::Cobranca()
         qryRepasses.Open();
         TotalRepasses = Money();
         const Field& pago = qryRepasses.FieldByName(QStringLiteral("prestouconta"));
+        const auto linha = LinhaDaRota(QStringLiteral("Repasse"), qryRepasses, RotaPesquisada());
         for (qryRepasses.First(); !qryRepasses.Eof(); qryRepasses.Next())
-            TotalRepasses = addRounded(TotalRepasses, Exato(pago));
+            TotalRepasses = SomaDaLinha(TotalRepasses, Exato(pago), linha);
         qryRepasses.First();
     }
 

@@ -1,7 +1,9 @@
 // Expenses of the route: the list, the summary by type and the total.
 #include <QRegularExpression>
 #include "data/acoesauditoria.h"
+#include "data/recusa.h"
 #include "data/rotafechada.h"
+#include "data/settings.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
 
@@ -73,15 +75,19 @@ void Acerto::AtualizaDespesas()
     else qryDespesas.Open();
     const Field& tipo = qryDespesas.FieldByName(QStringLiteral("tipoLanc"));
     const Field& valor = qryDespesas.FieldByName(QStringLiteral("valor"));
+    const auto linha = LinhaDaRota(QStringLiteral("Despesa"), qryDespesas, RotaPesquisada());
     Field& resumo = memDespesas.FieldByName(QStringLiteral("valor"));
     for (qryDespesas.First(); !qryDespesas.Eof(); qryDespesas.Next()) {
+        // one the money type cannot hold stops here, before it reaches the summary
+        const ExactDecimal exato = Exato(valor);
+        ConfereAlcance(exato, linha);
         // the summary row adds as floating point; the total is a money figure
         if (!tipo.IsNull() && memDespesas.Locate(QStringLiteral("codDespesa"), tipo.AsLargeInt())) {
             memDespesas.Edit();
             resumo.SetAsFloat(resumo.AsFloat() + valor.AsFloat());
             memDespesas.Post();
         }
-        VlDespesas = addRounded(VlDespesas, Exato(valor));
+        VlDespesas = SomaDaLinha(VlDespesas, exato, linha);
     }
     qryDespesas.First();
     memDespesas.First();
@@ -100,6 +106,10 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
 {
     const int rota = RotaPesquisada();
     if (rota <= 0 || !ValorDespesaValido(valor)) return false;
+    // refused before anything is written: beyond one entry's ceiling, or beyond what money holds
+    const Money teto = ValorMaximoLancamento();
+    if (!DentroDoTeto(QString(valor).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), teto))
+        throw Recusa(MensagemAcimaDoPermitido(teto));
     Query ins(nullptr, connection_);
     ins.SQL.Add(QStringLiteral("insert into despesas set "));
     ins.SQL.Add(QStringLiteral("valor=:valor"));

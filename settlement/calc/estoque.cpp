@@ -26,12 +26,14 @@ void Acerto::PreparaEstoque()
         t->AddField(QStringLiteral("qnt"), FieldKind::Integer);
     }
 
-    // the stock row's total, worked out exactly from its quantity and price
+    // the stock row's total, worked out exactly from its quantity and price (one beyond what money
+    // holds is refused by the search, naming the row, once the list is read)
     qryRotaIn.OnCalcFields = [](DataSet& ds) {
         const Field& qnt = ds.FieldByName(QStringLiteral("qnt"));
         const Field& preco = ds.FieldByName(QStringLiteral("preco"));
+        const ExactDecimal total = qnt.IsNull() || preco.IsNull() ? ExactDecimal() : Exato(qnt) * Exato(preco);
         SubstituiValor(ds, QStringLiteral("total"),
-                       qnt.IsNull() || preco.IsNull() ? QVariant() : ValorDaLista(Exato(qnt) * Exato(preco)));
+                       qnt.IsNull() || preco.IsNull() || !total.fitsMoney() ? QVariant() : ValorDaLista(total));
     };
 
     qryCliDev.SQL.Add(QStringLiteral("select  pedidocliente.idCliente, pedidocliente.ficha, clientes.nome, "));
@@ -73,6 +75,17 @@ void Acerto::EstoqueDevolucoes()
     qryRotaIn.SQL.Add(QStringLiteral("where idRota = ") + r);
     qryRotaIn.SQL.Add(QStringLiteral("order by produtos.nome, estoquerota.id"));
     qryRotaIn.Open();
+    {
+        const Field& produto = qryRotaIn.FieldByName(QStringLiteral("idProduto"));
+        const Field& qnt = qryRotaIn.FieldByName(QStringLiteral("qnt"));
+        const Field& preco = qryRotaIn.FieldByName(QStringLiteral("preco"));
+        const auto linha = [&] { return QStringLiteral("Estoque do produto %1 da rota %2").arg(produto.AsString(), r); };
+        for (qryRotaIn.First(); !qryRotaIn.Eof(); qryRotaIn.Next()) {
+            ConfereAlcance(Exato(preco), linha);
+            ConfereAlcance(Exato(qnt) * Exato(preco), linha);
+        }
+        qryRotaIn.First();
+    }
 
     // 2. sold per product, over every card of the route
     Query vendidos(nullptr, connection_);

@@ -34,6 +34,11 @@ ValoresDasFichas LerValoresDasFichas(Connection* connection, int rota, const QDa
         v.temValor = true;
         v.linhas.emplace_back(produto.IsNull() ? 0 : produto.AsInteger(), linha);
     }
+    // a card whose value money cannot hold stops the search naming it, before any list shows it
+    for (auto card = valores.cbegin(); card != valores.cend(); ++card)
+        ConfereAlcance(card->valor, [&] {
+            return QStringLiteral("Ficha %1 (pedido %2) da rota %3").arg(card->ficha).arg(card.key()).arg(rota);
+        });
     return valores;
 }
 

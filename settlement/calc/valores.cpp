@@ -1,8 +1,43 @@
 #include "settlement/calc/valores.h"
+#include "data/recusa.h"
 
 ExactDecimal Exato(const Field& field)
 {
     return field.IsNull() ? ExactDecimal() : ExactDecimal::fromDouble(field.AsFloat());
+}
+
+namespace {
+
+// The stored value as the office finds it in the database: whole digits when short, else "1e+300".
+QString TextoDoValor(const ExactDecimal& valor)
+{
+    const QString exato = valor.toString();
+    return exato.size() <= 24 ? exato : QString::number(exato.toDouble(), 'g', 6);
+}
+
+} // namespace
+
+void ConfereAlcance(const ExactDecimal& valor, const std::function<QString()>& linha)
+{
+    if (!valor.fitsMoney())
+        throw Recusa(QStringLiteral("%1 tem valor fora do alcance: %2.").arg(linha(), TextoDoValor(valor)));
+}
+
+Money SomaDaLinha(Money soma, const ExactDecimal& valor, const std::function<QString()>& linha)
+{
+    try {
+        return addRounded(soma, valor);
+    } catch (const MoneyRangeError&) {
+        ConfereAlcance(valor, linha);
+        throw Recusa(QStringLiteral("A soma passa do maior valor aceito (99.999.999.999.999,99) em %1.").arg(linha()));
+    }
+}
+
+std::function<QString()> LinhaDaRota(const QString& nome, const DataSet& lista, int rota)
+{
+    return [nome, &lista, rota] {
+        return QStringLiteral("%1 %2 da rota %3").arg(nome, lista.FieldByName(QStringLiteral("id")).AsString()).arg(rota);
+    };
 }
 
 QVariant QuantidadeInteira(const Field& field)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QVariant>
+#include <functional>
 #include "core/moneysum.h"
 #include "data/controlsfrozen.h"
 #include "data/dataset.h"
@@ -11,6 +12,17 @@
 ExactDecimal Exato(const Field& field);
 // A money field as the figures read it: its shortest decimal rounded to 1/10000.
 inline Money Monetario(const Field& field) { return Exato(field).toMoney(); }
+// A stored value the money type cannot hold (written by the sellers' app or by hand) stops the
+// search with the row named, for the office to correct it in the database: the Recusa "Despesa
+// 123 da rota 5 tem valor fora do alcance: 1e+15." `linha` ("Despesa 123 da rota 5") is built
+// only then.
+void ConfereAlcance(const ExactDecimal& valor, const std::function<QString()>& linha);
+// addRounded for a stored row: its value checked as above, and a sum that leaves the money type
+// refused naming the row that took it there.
+Money SomaDaLinha(Money soma, const ExactDecimal& valor, const std::function<QString()>& linha);
+// The row of a list by its id column and the route: "Cobrança 7 da rota 5".
+std::function<QString()> LinhaDaRota(const QString& nome, const DataSet& lista, int rota);
+
 // A quantity for an integer column of an in-memory table: whole numbers as they are, a real number
 // rounded to the nearest whole, ties to even; NULL stays NULL.
 QVariant QuantidadeInteira(const Field& field);

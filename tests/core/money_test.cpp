@@ -98,3 +98,18 @@ TEST(Money, TypedAmountsBeyondTheLimitOrWithManyDecimals)
         else { EXPECT_TRUE(error.startsWith(QStringLiteral("Valor fora do limite"))) << c.text; }
     }
 }
+
+// One entry against its ceiling, either sign; what Money cannot hold is never within one.
+TEST(Money, AnEntryBeyondTheCeilingIsNotWithinIt)
+{
+    const Money teto = Money::fromUnits(1'000'000 * Money::kScale);
+    struct Case { double value; bool within; };
+    const Case cases[] = {
+        {1000000, true}, {-1000000, true}, {1000000.01, false}, {-1000000.01, false}, {999999.99, true}, {0, true},
+        {999999999999999, false}, {100000000000000, false}, {1e300, false}, {std::nan(""), false},
+        {std::numeric_limits<double>::infinity(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DentroDoTeto(c.value, teto), c.within) << c.value;
+    EXPECT_TRUE(DentroDoTeto(1e14 - 1, Money::fromUnits(Money::kMaxUnits)));
+    EXPECT_EQ(MensagemAcimaDoPermitido(teto), QStringLiteral("Valor acima do permitido (máximo 1.000.000,00)."));
+}

@@ -77,13 +77,13 @@ TEST(ExactDecimal, RoundsToFourDecimalsTiesToEven)
     EXPECT_EQ(dec(3.5).roundedUnits(0), 4);
     EXPECT_EQ(dec(-2.5).roundedUnits(0), -2);
     EXPECT_EQ(dec(2.5000001).roundedUnits(0), 3);
-    EXPECT_THROW(dec(1e30).toMoney(), std::overflow_error);
+    EXPECT_THROW(dec(1e30).toMoney(), MoneyRangeError);
     // the edges of 64-bit units, below and above 10^18 as a coefficient
-    EXPECT_EQ(ExactDecimal::fromInteger(INT64_MAX, -4).toMoney().units(), INT64_MAX);
-    EXPECT_EQ(ExactDecimal::fromInteger(-INT64_MAX, -4).toMoney().units(), -INT64_MAX);
-    EXPECT_EQ(ExactDecimal::fromInteger(922337203685477580, -3).toMoney().units(), INT64_MAX - 7);
-    EXPECT_THROW(ExactDecimal::fromInteger(922337203685477581, -3).toMoney(), std::overflow_error);
-    EXPECT_THROW(ExactDecimal::fromInteger(93, 13).toMoney(), std::overflow_error);
+    EXPECT_EQ(ExactDecimal::fromInteger(INT64_MAX, -4).roundedUnits(4), INT64_MAX);
+    EXPECT_EQ(ExactDecimal::fromInteger(-INT64_MAX, -4).roundedUnits(4), -INT64_MAX);
+    EXPECT_EQ(ExactDecimal::fromInteger(922337203685477580, -3).roundedUnits(4), INT64_MAX - 7);
+    EXPECT_THROW(ExactDecimal::fromInteger(922337203685477581, -3).roundedUnits(4), std::overflow_error);
+    EXPECT_THROW(ExactDecimal::fromInteger(93, 13).roundedUnits(4), std::overflow_error);
     EXPECT_EQ(ExactDecimal::fromInteger(999999999999999999, -22).toMoney().units(), 1);
     EXPECT_EQ(ExactDecimal::fromInteger(5, -22).roundedUnits(3), 0);
     EXPECT_EQ((ExactDecimal::fromInteger(999999999999999999, -18) * ExactDecimal::fromInteger(999999999999999999, -18))
@@ -107,4 +107,32 @@ TEST(MoneySum, EachAdditionIsExactAndTheSumIsRoundedAfterIt)
     Money ten;
     for (int i = 0; i < 10; ++i) ten = addRounded(ten, 0.1);
     EXPECT_EQ(ten.units(), 10000);
+}
+
+// Money holds up to 99.999.999.999.999,9999: a value or a sum beyond it is refused, never a Money
+// past the limit that a later step wraps or refuses far from where it came in.
+TEST(MoneySum, AValueOrASumBeyondWhatMoneyHoldsIsRefused)
+{
+    struct Case { ExactDecimal value; bool fits; };
+    const Case cases[] = {
+        {ExactDecimal::fromInteger(Money::kMaxUnits, -4), true},
+        {ExactDecimal::fromInteger(-Money::kMaxUnits, -4), true},
+        {ExactDecimal::fromInteger(Money::kMaxUnits + 1, -4), false},       // 10^14, within 64 bits
+        {ExactDecimal::fromInteger(-(Money::kMaxUnits + 1), -4), false},
+        {ExactDecimal::fromInteger(999999999999999999, -4) + ExactDecimal::fromInteger(5, -5), false},  // rounds up past
+        {ExactDecimal::fromInteger(999999999999999999, -4) + ExactDecimal::fromInteger(4, -5), true},
+        {dec(999999999999999), false}, {dec(1e14), false}, {dec(99999999999999.98), true},
+        {ExactDecimal::fromInteger(INT64_MAX, -4), false}, {dec(1e300), false}, {dec(-1e300), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.fitsMoney(), c.fits) << qPrintable(c.value.toString());
+        if (c.fits) EXPECT_LE(std::abs(c.value.toMoney().units()), Money::kMaxUnits);
+        else EXPECT_THROW(c.value.toMoney(), MoneyRangeError) << qPrintable(c.value.toString());
+    }
+    const Money nearTop = Money::fromUnits(Money::kMaxUnits - 10000);
+    EXPECT_EQ(addRounded(nearTop, 1.0).units(), Money::kMaxUnits);
+    EXPECT_THROW(addRounded(nearTop, 1.0001), MoneyRangeError);
+    EXPECT_THROW(addRounded(-nearTop, -1.0001), MoneyRangeError);
+    EXPECT_EQ(addRounded(nearTop, -1e13).units(), Money::kMaxUnits - 10000 - 100000000000000000);
+    EXPECT_THROW(addRounded(Money(), 1e14), MoneyRangeError);
 }

@@ -6,6 +6,7 @@
 #include <random>
 #include "core/brnumber.h"
 #include "core/money.h"
+#include "core/moneysum.h"
 
 namespace {
 
@@ -103,4 +104,44 @@ TEST(ParsersFuzz, AnyDoubleConvertsOrIsRefused)
             ASSERT_FALSE(std::fabs(v) < 9.9e13) << v;
         }
     }
+}
+
+// Sums of stored values of every size, near and beyond the limit: each addition either gives the
+// exact sum rounded to 1/10000, within the limit, or is refused with MoneyRangeError; never a wrap.
+TEST(ParsersFuzz, SumsGiveTheRoundedExactSumOrAreRefused)
+{
+    std::mt19937_64 rng(2026);
+    int refused = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        Money sum = Money::fromUnits(int64_t(rng() % uint64_t(Money::kMaxUnits)) * ((rng() & 1) ? -1 : 1));
+        if (i % 3 == 0) sum = Money();
+        double v;
+        if (i % 4 == 0) {
+            const uint64_t bits = rng();
+            std::memcpy(&v, &bits, sizeof v);  // any pattern: tiny, huge, NaN, infinities
+            if (!std::isfinite(v)) v = 0;
+        } else {
+            // around the limit: up to a few times 10^14, with decimals
+            v = std::ldexp(double(int64_t(rng() >> 11)) / double(1ULL << 53), int(rng() % 52)) * ((rng() & 1) ? -1 : 1);
+        }
+        const ExactDecimal exact = ExactDecimal::fromMoney(sum) + ExactDecimal::fromDouble(v);
+        bool fits = true;
+        int64_t units = 0;
+        try {
+            units = exact.roundedUnits(4);
+            fits = units <= Money::kMaxUnits && units >= -Money::kMaxUnits;
+        } catch (const std::overflow_error&) {
+            fits = false;
+        }
+        try {
+            const Money got = addRounded(sum, v);
+            ASSERT_TRUE(fits) << qPrintable(exact.toString());
+            ASSERT_EQ(got.units(), units) << qPrintable(exact.toString());
+        } catch (const MoneyRangeError&) {
+            ASSERT_FALSE(fits) << qPrintable(exact.toString());
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, kRounds / 20);  // the generator does reach beyond the limit
+    EXPECT_LT(refused, kRounds / 2);
 }

@@ -1,11 +1,14 @@
 // retaguarda-acerto, the built program, run against the suite's database: the exact JSON of a small
 // route, the shape and formats on the demo data with the figures the computation gives, and the
-// exit status of an unknown route (2) and of a database failure (1).
+// exit status of an unknown route (2), of a database failure (1) and of a stored value beyond what
+// money holds (1, the row named as the screen names it).
 #include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <functional>
+#include "data/recusa.h"
 #include "settlement/calc/acerto.h"
 #include "tests/settlement/acertodb.h"
 #include "tests/support/testdb.h"
@@ -186,6 +189,86 @@ TEST(AcertoCli, UnknownRouteExitsTwoAndDatabaseFailureExitsOne)
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+    }
+}
+
+// A value the settlement cannot take, written by the sellers' app or by hand, stops the export with
+// the row named on standard error, word for word what the screen's search says; once the office
+// corrects the row the route is computed again.
+TEST(AcertoCli, AStoredValueBeyondWhatMoneyHoldsIsNamedAndStopsTheExport)
+{
+    struct Case {
+        const char* nome;
+        // writes the row into route `rota` (card `ficha`, product `agua`) and returns the message;
+        // `corrige` becomes the statement that corrects it
+        std::function<QString(int rota, int ficha, int agua, QString& corrige)> grava;
+    };
+    auto despesa = [](double valor, const char* texto) {
+        return [valor, texto](int rota, int, int, QString& corrige) {
+            const int id = Despesa(rota, 1, valor);
+            corrige = QStringLiteral("update despesas set valor=10 where id=%1").arg(id);
+            return QStringLiteral("Despesa %1 da rota %2 tem valor fora do alcance: %3.").arg(id).arg(rota).arg(QLatin1String(texto));
+        };
+    };
+    const Case cases[] = {
+        {"expense 999999999999999", despesa(999999999999999, "999999999999999")},
+        {"expense 10^14", despesa(1e14, "100000000000000")},
+        {"expense -10^15", despesa(-1e15, "-1000000000000000")},
+        {"card line 1e300",
+         [](int rota, int ficha, int agua, QString& corrige) {
+             const int linha = Linha(ficha, agua, 1e300, 1);
+             corrige = QStringLiteral("update estoqueficha set preco=3 where id=%1").arg(linha);
+             return QStringLiteral("Ficha 10 (pedido %1) da rota %2 tem valor fora do alcance: 1e+300.").arg(ficha).arg(rota);
+         }},
+        {"collection 1e15",
+         [](int rota, int ficha, int, QString& corrige) {
+             const int id = Pagamento(ficha, 'N', 0, 1e15, rota);
+             corrige = QStringLiteral("update prestacaoconta set prestouconta=3 where id=%1").arg(id);
+             return QStringLiteral("Cobrança %1 da rota %2 tem valor fora do alcance: 1000000000000000.").arg(id).arg(rota);
+         }},
+        {"stock price 1e300",
+         [](int rota, int, int agua, QString& corrige) {
+             const int id = Estoque(rota, agua, 0, 1e300);
+             corrige = QStringLiteral("update estoquerota set preco=2 where id=%1").arg(id);
+             return QStringLiteral("Estoque do produto %1 da rota %2 tem valor fora do alcance: 1e+300.").arg(agua).arg(rota);
+         }},
+        {"two expenses each within, their sum not",
+         [](int rota, int, int, QString& corrige) {
+             Despesa(rota, 1, 6e13);
+             const int id = Despesa(rota, 1, 6e13, QDate(2024, 3, 2));
+             corrige = QStringLiteral("update despesas set valor=10 where id=%1").arg(id);
+             return QStringLiteral("A soma passa do maior valor aceito (99.999.999.999.999,99) em Despesa %1 da rota %2.")
+                 .arg(id).arg(rota);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        Limpa();
+        const int carlos = Vendedor(QStringLiteral("CARLOS"));
+        const int rota = Rota(carlos, QStringLiteral("SP"));
+        const int agua = Produto(QStringLiteral("AGUA"));
+        const int ficha = Ficha(rota, QStringLiteral("10"), Cliente(QStringLiteral("ANA"), carlos), carlos);
+        Linha(ficha, agua, 2.5, 2);
+        QString corrige;
+        const QString mensagem = c.grava(rota, ficha, agua, corrige);
+
+        const Execucao run = Executa({QStringLiteral("--rota"), QString::number(rota)});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(run.err).trimmed(), mensagem);
+        // the screen's search, the same computation
+        Acerto acerto;
+        ASSERT_TRUE(acerto.SelecionaRota(rota));
+        try {
+            acerto.Pesquisar();
+            ADD_FAILURE() << "searched";
+        } catch (const Recusa& e) {
+            EXPECT_EQ(e.message(), mensagem);
+        }
+        EXPECT_FALSE(acerto.TemRota());
+
+        testdb::Exec(corrige);
+        EXPECT_EQ(Executa({QStringLiteral("--rota"), QString::number(rota)}).status, 0);
     }
 }
 

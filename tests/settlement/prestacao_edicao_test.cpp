@@ -1,9 +1,13 @@
 // What the settlement screen writes: deleting a returned item, entering and deleting expenses (the
 // amount's key filter, its refusal, the boxes emptied once saved, the result's figure following the
 // list), and removing duplicated card lines for one card or all after a question, told line by line.
+// Amounts beyond one entry's ceiling or beyond what money holds are refused before anything is
+// written, in the expense box and in the closing's counted boxes; a stored one stops the search
+// naming its row.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
+#include "settlement/ui/abafechamento.h"
 #include "tests/settlement/prestacaodriver.h"
 
 namespace {
@@ -195,6 +199,122 @@ TEST_F(PrestacaoEdicao, AnAmountEmptyNotANumberOrZeroIsRefusedAndOneSavedIsNotSa
     {
         SCOPED_TRACE("a second click");
         salvaRecusado(linhas + 1, QStringLiteral("25,10"));
+    }
+}
+
+TEST_F(PrestacaoEdicao, AnAmountBeyondTheCeilingOrWhatMoneyHoldsIsRefusedAndNothingIsStored)
+{
+    Abre();
+    Aba(t->PageControl1, QStringLiteral("DESPESAS"));
+    struct Caso {
+        const char* teto;  // RETAGUARDA_VALOR_MAXIMO, or the default
+        const char* valor;
+        bool colado;       // pasted, else typed
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {nullptr, "999999999999999", true, "Valor acima do permitido (máximo 1.000.000,00)."},
+        {nullptr, "100000000000000", true, "Valor acima do permitido (máximo 1.000.000,00)."},
+        {nullptr, "1000000,01", false, "Valor acima do permitido (máximo 1.000.000,00)."},
+        {"50", "50,01", false, "Valor acima do permitido (máximo 50,00)."},
+    };
+    const int despesas = Conta(QStringLiteral("select count(*) from despesas"));
+    const int auditoria = Conta(QStringLiteral("select count(*) from auditoria"));
+    ui::ScriptedMessages msgs;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        if (c.teto) qputenv("RETAGUARDA_VALOR_MAXIMO", c.teto);
+        msgs.Clear();
+        t->edtVelor->setFocus();
+        t->edtVelor->selectAll();
+        QTest::keyClick(t->edtVelor, Qt::Key_Backspace);
+        if (c.colado) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.valor));
+            QTest::keyClick(t->edtVelor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(t->edtVelor, QString::fromUtf8(c.valor));
+        }
+        t->btnSalvar->click();
+        qunsetenv("RETAGUARDA_VALOR_MAXIMO");
+        ASSERT_EQ(msgs.Count(), 1);
+        EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+        EXPECT_EQ(msgs.Last().text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Warning);
+        EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas")), despesas);
+        EXPECT_EQ(Conta(QStringLiteral("select count(*) from auditoria")), auditoria);
+        EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("12,60"));
+        // the route stays searchable
+        t->btnPesquisar->click();
+        EXPECT_EQ(msgs.Count(), 1);
+        EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("12,60"));
+    }
+    // the ceiling itself is an amount
+    Digita(t->edtVelor, QStringLiteral("1000000"));
+    t->btnSalvar->click();
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from despesas")), despesas + 1);
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from auditoria")), auditoria + 1);
+    EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("1.000.012,60"));
+    EXPECT_EQ(msgs.Unscripted(), 1);  // only the refusals' OK boxes
+}
+
+TEST_F(PrestacaoEdicao, ACountedAmountBeyondTheCeilingIsRefusedAndTheClosingStoresTheOneBefore)
+{
+    testdb::Exec(QStringLiteral("delete from fechamentos"));
+    Abre();
+    Aba(t->PageControl1, QStringLiteral("FECHAMENTO"));
+    AbaFechamento& a = *t->abaFechamento;
+    ui::ScriptedMessages msgs;
+    ui::ScriptedModal telas;  // the closing's statement is closed at once
+    a.edtConferido[0]->setFocus();
+    QTest::keyClick(a.edtConferido[0], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(a.edtConferido[0], QStringLiteral("70"));
+    const QString total = a.lblTotalConferido->text();
+    for (const char* valor : {"999999999999999", "100000000000000", "1000000,01"}) {
+        SCOPED_TRACE(valor);
+        msgs.Clear();
+        a.edtConferido[0]->setFocus();
+        QTest::keyClick(a.edtConferido[0], Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(valor));
+        QTest::keyClick(a.edtConferido[0], Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(msgs.Count(), 1);
+        EXPECT_EQ(msgs.Last().text, QStringLiteral("Valor acima do permitido (máximo 1.000.000,00)."));
+        EXPECT_DOUBLE_EQ(a.edtConferido[0]->Value(), 70);
+        EXPECT_EQ(a.lblTotalConferido->text(), total);
+    }
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from fechamentos")), 0);
+    msgs.Clear();
+    msgs.Answer(ui::MsgAnswer::Yes);
+    a.btnFecharRota->click();
+    EXPECT_EQ(Conta(QStringLiteral("select count(*) from fechamentos")), 1);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select ConferidoDinheiro from fechamentos")).toDouble(), 70);
+    testdb::Exec(QStringLiteral("delete from fechamentos"));
+}
+
+TEST_F(PrestacaoEdicao, AStoredAmountBeyondWhatMoneyHoldsStopsTheSearchNamingItsRow)
+{
+    struct Caso {
+        double valor;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{1e15, "1000000000000000"}, Caso{1e14, "100000000000000"}}) {
+        SCOPED_TRACE(c.texto);
+        const int id = acertodb::Despesa(4, 8, c.valor, QDate(2024, 3, 3));
+        ui::ScriptedMessages msgs;
+        Abre();  // opening searches the newest route, 4
+        ASSERT_EQ(msgs.Count(), 1);
+        EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+        EXPECT_EQ(msgs.Last().text,
+                  QStringLiteral("Despesa %1 da rota 4 tem valor fora do alcance: %2.").arg(id).arg(QLatin1String(c.texto)));
+        // no figure of a route half read
+        EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(t->DBGrid4->GridModel()->rowCount(), 0);
+        // corrected in the database, the route is searched again
+        testdb::Exec(QStringLiteral("update despesas set valor=10 where id=?"), {id});
+        t->btnPesquisar->click();
+        EXPECT_EQ(msgs.Count(), 1);
+        EXPECT_EQ(t->lblDespesas->text(), QStringLiteral("22,60"));
+        testdb::Exec(QStringLiteral("delete from despesas where id=?"), {id});
+        delete t.data();
     }
 }
 
