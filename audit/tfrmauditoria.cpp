@@ -53,15 +53,20 @@ TfrmAuditoria::TfrmAuditoria(QWidget* owner) : TfrmModelo(owner)
                          "select rotas.id, CONCAT(rotas.rota, ' - ', ifnull(usuarios.nome, '')), 1 from rotas",
                          "left join usuarios on usuarios.id = rotas.idRef", "order by ordem, cod desc"});
     qryAuditoria = consulta(this, QStringLiteral("qryAuditoria"));
-    // the stored summaries escape "; " and "=" inside values; the screen shows them as they were
-    qryAuditoria->AddCalculatedField(QStringLiteral("AnteriorLegivel"), FieldKind::String, 1000);
-    qryAuditoria->AddCalculatedField(QStringLiteral("NovoLegivel"), FieldKind::String, 1000);
-    qryAuditoria->OnCalcFields = [](DataSet& ds) {
+    // the stored summaries escape "; " and "=" inside values; the screen shows them as they were,
+    // with names beside codes and amounts in Brazilian form, and the kinds with their accents
+    qryAuditoria->AddCalculatedField(QStringLiteral("AcaoLegivel"), FieldKind::String, 100);
+    qryAuditoria->AddCalculatedField(QStringLiteral("AnteriorLegivel"), FieldKind::String, 2000);
+    qryAuditoria->AddCalculatedField(QStringLiteral("NovoLegivel"), FieldKind::String, 2000);
+    qryAuditoria->OnCalcFields = [this](DataSet& ds) {
+        const QString tabela = ds.FieldByName(QStringLiteral("Tabela")).AsString();
         for (const char* campo : {"Anterior", "Novo"}) {
             const QString nome = QLatin1String(campo);
             const Field& legivel = ds.FieldByName(nome + QStringLiteral("Legivel"));
-            ds.SetCurrentValue(legivel.Index(), ResumoLegivel(ds.FieldByName(nome).AsString()));
+            ds.SetCurrentValue(legivel.Index(), nomes_.Legivel(ds.FieldByName(nome).AsString(), tabela));
         }
+        ds.SetCurrentValue(ds.FieldByName(QStringLiteral("AcaoLegivel")).Index(),
+                           AcaoLegivel(ds.FieldByName(QStringLiteral("Acao")).AsString()));
     };
     dsUsuarios = new DataSource(qryUsuarios, this);
     dsRotas = new DataSource(qryRotas, this);
@@ -131,7 +136,7 @@ void TfrmAuditoria::MontaTela()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->AddColumn(QStringLiteral("DataHora"), QStringLiteral("DATA/HORA"), 124);
     DBGrid1->AddColumn(QStringLiteral("Usuario"), QStringLiteral("USUÁRIO"), 110);
-    DBGrid1->AddColumn(QStringLiteral("Acao"), QStringLiteral("AÇÃO"), 186);
+    DBGrid1->AddColumn(QStringLiteral("AcaoLegivel"), QStringLiteral("AÇÃO"), 186);
     DBGrid1->AddColumn(QStringLiteral("Tabela"), QStringLiteral("TABELA"), 140);
     DBGrid1->AddColumn(QStringLiteral("idRegistro"), QStringLiteral("REGISTRO"), 70);
     DBGrid1->AddColumn(QStringLiteral("idRota"), QStringLiteral("ROTA"), 50);
@@ -172,7 +177,7 @@ void TfrmAuditoria::AbreListas()
     }
     cbAcao->clear();
     cbAcao->addItem(kTodas);
-    cbAcao->addItems(acoes);
+    for (const QString& a : acoes) cbAcao->addItem(AcaoLegivel(a), a);
 }
 
 void TfrmAuditoria::btnPesquisarClick()
@@ -199,11 +204,13 @@ void TfrmAuditoria::btnPesquisarClick()
     }
     if (cbAcao->currentIndex() > 0) {
         qryAuditoria->SQL.Add(QStringLiteral("and Acao = :acao"));
-        qryAuditoria->ParamByName(QStringLiteral("acao")).SetAsString(cbAcao->currentText());
+        qryAuditoria->ParamByName(QStringLiteral("acao")).SetAsString(cbAcao->currentData().toString());
     }
     qryAuditoria->SQL.Add(QStringLiteral("order by DataHora desc, id desc"));
     qryAuditoria->SQL.Add(QStringLiteral("limit ") + QString::number(kLimite));
     qryAuditoria->Open();
+    // the names of the codes listed, read together; the rows are shown again with them
+    if (nomes_.Carrega(*qryAuditoria)) qryAuditoria->Refresh();
     const int n = qryAuditoria->RecordCount();
     lblRegistros->setText(FormatFloat(QStringLiteral("00"), n) +
                           (n >= kLimite ? QStringLiteral(" (OS MAIS RECENTES)") : QString()) +
@@ -216,7 +223,9 @@ void TfrmAuditoria::MostraValores()
     const bool linha = qryAuditoria->Active() && !qryAuditoria->IsEmpty();
     // one field a line
     const auto texto = [&](const QString& campo) {
-        return linha ? ResumoLegivel(qryAuditoria->FieldByName(campo).AsString(), QStringLiteral("\n")) : QString();
+        return linha ? nomes_.Legivel(qryAuditoria->FieldByName(campo).AsString(),
+                                      qryAuditoria->FieldByName(QStringLiteral("Tabela")).AsString(), QStringLiteral("\n"))
+                     : QString();
     };
     memAnterior->setPlainText(texto(QStringLiteral("Anterior")));
     memNovo->setPlainText(texto(QStringLiteral("Novo")));

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include "data/datasource.h"
 #include "data/query.h"
+#include "audit/leituraauditoria.h"
 #include "frame/tfrmmodelo.h"
 #include "widgets/datetimeedits.h"
 #include "widgets/dbgrid.h"
@@ -25,7 +26,7 @@ public:
     DateEdit *dt1, *dt2;              // the period, both days included
     DBLookupComboBox* dblUsuario;     // a user who has audit rows, or "<< TODOS >>"
     DBLookupComboBox* dblRota;        // a route, or "<< TODAS >>"
-    QComboBox* cbAcao;                // a kind, or "<< TODAS >>"
+    QComboBox* cbAcao;                // a kind (shown with accents, the stored kind as data), or "<< TODAS >>"
     QLabel* lblRegistros;             // rows listed
     DBGrid* DBGrid1;
     QPlainTextEdit *memAnterior, *memNovo;  // the current row's values in full
@@ -45,6 +46,7 @@ private:
     void MostraValores();
 
     bool recusado_ = false;
+    NomesDosCodigos nomes_;  // names of the codes in the listed summaries
 };
 
 extern TfrmAuditoria* frmAuditoria;

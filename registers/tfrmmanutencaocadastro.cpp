@@ -81,11 +81,13 @@ void TfrmManutencaoCadastro::AdvGlowButton2Click()
 void TfrmManutencaoCadastro::Normaliza(const QString& tabela, const QStringList& colunas)
 {
     if (rodando_) return;  // a pass runs already (a click queued while it ran)
-    // the pass rewrites every row: the user says yes to what it will change first
-    if (ui::MsgBox(QStringLiteral("Atenção"),
-                   QStringLiteral("Os nomes serão gravados em maiúsculas e sem acentos. Deseja continuar?"),
-                   ui::MsgIcon::Question, ui::MsgButtons::YesNo, this) != ui::MsgAnswer::Yes)
-        return;
+    // the pass rewrites every row: the user says yes to what it will change first, and a hurried
+    // Enter answers no
+    ui::MsgRequest pergunta{QStringLiteral("Atenção"),
+                            QStringLiteral("Os nomes serão gravados em maiúsculas e sem acentos. Deseja continuar?"),
+                            ui::MsgIcon::Question, ui::MsgButtons::YesNo, this};
+    pergunta.defaultNo = true;
+    if (ui::MsgBox(pergunta) != ui::MsgAnswer::Yes) return;
     rodando_ = true;
     // the window keeps working during the pass, but no second pass and no leaving
     for (QToolButton* b : {AdvGlowButton1, AdvGlowButton2, btnSair}) b->setEnabled(false);

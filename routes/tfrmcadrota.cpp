@@ -219,6 +219,10 @@ bool TfrmCadRota::Verifica()
         return Recusa(dblVendedor, QStringLiteral("PREENCHA O CAMPO \"VENDEDOR\" ANTES DE SALVAR!"), kTitulo);
     if (dblVeiculo->Text().isEmpty())
         return Recusa(dblVeiculo, QStringLiteral("PREENCHA O CAMPO \"VEICULO\" ANTES DE SALVAR!"), kTitulo);
+    const Field& inicio = qryRota->FieldByName(QStringLiteral("inicio"));
+    const Field& fim = qryRota->FieldByName(QStringLiteral("fim"));
+    if (!inicio.IsNull() && !fim.IsNull() && fim.AsDateTime() < inicio.AsDateTime())
+        return Recusa(dtF, QStringLiteral("A data final deve ser igual ou posterior à inicial."), kTitulo);
     return true;
 }
 

@@ -64,7 +64,7 @@ TfrmDetRota::TfrmDetRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
     DBText1 = texto(QStringLiteral("DBText1"), QStringLiteral("id"));
     DBText2 = texto(QStringLiteral("DBText2"), QStringLiteral("rota"));
     DBText3 = texto(QStringLiteral("DBText3"), QStringLiteral("nome"));
-    DBText4 = texto(QStringLiteral("DBText4"), QStringLiteral("veiculo"));
+    DBText4 = texto(QStringLiteral("DBText4"), QStringLiteral("nomeveiculo"));
     DBText5 = texto(QStringLiteral("DBText5"), QStringLiteral("inicio"));
     DBText6 = texto(QStringLiteral("DBText6"), QStringLiteral("fim"));
     const std::pair<const char*, DBText*> campos[] = {{"ID", DBText1},      {"ROTA", DBText2}, {"VENDEDOR", DBText3},
@@ -140,8 +140,12 @@ TfrmDetRota::TfrmDetRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
 
     const QString rota = QString::number(idRota_);
     ui::Guard(this, [&] {
-        qryRota->SQL.Add(QStringLiteral("select rotas.*, usuarios.nome from rotas"));
+        // the vehicle as people know it: its name, else its plate, else (gone from the register) its code
+        qryRota->SQL.Add(QStringLiteral("select rotas.*, usuarios.nome,"));
+        qryRota->SQL.Add(QStringLiteral("coalesce(nullif(trim(lojas.nome), ''), nullif(trim(lojas.endereco), ''),"));
+        qryRota->SQL.Add(QStringLiteral("cast(rotas.veiculo as char)) nomeveiculo from rotas"));
         qryRota->SQL.Add(QStringLiteral("inner join usuarios on usuarios.id = rotas.idRef"));
+        qryRota->SQL.Add(QStringLiteral("left join lojas on lojas.id = rotas.veiculo"));
         qryRota->SQL.Add(QStringLiteral("where rotas.id = ") + rota);
         qryRota->Open();
 

@@ -17,7 +17,7 @@ public:
 
     Query* qryRota;          // header
     DataSource* dsRota;
-    DBText *DBText1, *DBText2, *DBText3, *DBText4, *DBText5, *DBText6;  // id, rota, nome, veiculo, inicio, fim
+    DBText *DBText1, *DBText2, *DBText3, *DBText4, *DBText5, *DBText6;  // id, rota, nome, vehicle name, inicio, fim
     QTabWidget* PageControl1;
     QWidget *TabEstoque, *TabHistorico;
     Query* qryEstoque;       // the stock as loaded

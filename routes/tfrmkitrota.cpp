@@ -79,6 +79,8 @@ TfrmKitRota::TfrmKitRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
     DBGrid1->AddColumn(QStringLiteral("qt"), QStringLiteral("QUANTIDADE"), 90);
     DBGrid1->SetDataSource(dsLista);
     DBGrid1->setMaximumHeight(170);
+    PopupMenu1 = MenuDaGrade(DBGrid1, QStringLiteral("PopupMenu1"));
+    RetirarKit1 = ItemDeMenu(PopupMenu1, QStringLiteral("RetirarKit1"), QStringLiteral("Retirar kit"));
 
     DBGrid2 = new DBGrid(Panel2);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -115,6 +117,7 @@ TfrmKitRota::TfrmKitRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
     ui::ConnectGuarded(DBGrid1, &DBGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Delete) ExcluiKit();
     });
+    ui::ConnectGuarded(RetirarKit1, &QAction::triggered, this, [this] { ExcluiKit(); });
 
     ui::Guard(this, [this] {
         qryRota->SQL.Add(QStringLiteral("select * from rotas"));
@@ -198,6 +201,13 @@ void TfrmKitRota::btnInserirClick()
 void TfrmKitRota::ExcluiKit()
 {
     if (!qryLista->Active() || qryLista->IsEmpty()) return;
+    // the kit's goods leave the route's stock: asked first, and Enter keeps the kit
+    ui::MsgRequest pergunta{QStringLiteral("Atenção"),
+                            QStringLiteral("Retirar o kit %1 desta rota?")
+                                .arg(qryLista->FieldByName(QStringLiteral("descricao")).AsString()),
+                            ui::MsgIcon::Question, ui::MsgButtons::YesNo, this};
+    pergunta.defaultNo = true;
+    if (ui::MsgBox(pergunta) != ui::MsgAnswer::Yes) return;
     // refused once the route has left for sale
     RetiraKit(qryLista->FieldByName(QStringLiteral("id")).AsLargeInt(),
               qryLista->FieldByName(QStringLiteral("idRota")).AsLargeInt());

@@ -1,5 +1,7 @@
 #pragma once
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include "data/datasource.h"
 #include "data/query.h"
@@ -10,8 +12,9 @@
 #include "widgets/dbtext.h"
 
 // "KITS POR ROTA": the kits loaded onto one route, with the items each brought and what they all
-// add up to. Inserir loads a number of the chosen kit; the Delete key in the kit list takes the
-// current kit off again, unless the route has left for sale.
+// add up to. Inserir loads a number of the chosen kit; the Delete key in the kit list (or "Retirar
+// kit" in its pop-up menu) takes the current kit off again, once the user says so, unless the route
+// has left for sale.
 class TfrmKitRota : public TfrmModelo {
     Q_OBJECT
 public:
@@ -28,13 +31,15 @@ public:
     Query* qryLista;            // the kits on the route
     DataSource* dsLista;
     DBGrid* DBGrid1;
+    QMenu* PopupMenu1;          // the kit list's pop-up menu
+    QAction* RetirarKit1;       // "Retirar kit"
     Query* qryItens;            // the copied items of the current kit
     DataSource* dsItens;
     DBGrid* DBGrid2;
     QLabel *lblItens, *lblVolumes, *lblCusto, *lblPreco;
 
     void btnInserirClick();
-    // The Delete key in the kit list.
+    // The Delete key in the kit list, and "Retirar kit".
     void ExcluiKit();
     void AbreLista();
 

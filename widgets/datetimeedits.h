@@ -3,7 +3,9 @@
 #include <QDateTimeEdit>
 #include "widgets/fieldlink.h"
 
-// Date pickers with a drop-down calendar, in the user's date (and time) format.
+// Date pickers with a drop-down calendar, in the user's date (and time) format. In all of them one
+// click on a part of the date selects it for typing, and a text that is no date is refused with
+// "Data inválida" when the box is left (the box goes back to the date it held).
 
 // Unbound: starts on today (now).
 class DateEdit : public QDateEdit {

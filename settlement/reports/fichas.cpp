@@ -48,8 +48,14 @@ QString NumeroDaFicha(const QString& ficha)
     return inteiro ? FormatFloat(QStringLiteral("00"), double(n)) : ficha;
 }
 
-// One card of `pedidos` (its current row) from line `linha` on.
-void BlocoDaFicha(TextReport& r, const Query& pedidos, ItensDaFicha& itens)
+// The lines a card's block takes: its four header lines, a blank, the column titles, its items and
+// the total.
+int LinhasDoBloco(const Query& itensDaFicha) { return 7 + itensDaFicha.RecordCount(); }
+// The header, the blank, the column titles and the first item.
+constexpr int kCabecaDoBloco = 7;
+
+// One card of `pedidos` (its current row) from line `linha` on, with its items `q` (open).
+void BlocoDaFicha(TextReport& r, const Query& pedidos, Query& q)
 {
     const int id = pedidos.FieldByName(QStringLiteral("id")).AsInteger();
     r.ImpF(r.linha, 1, QStringLiteral("REGISTRO: %1").arg(id), Fonte::C17);
@@ -70,7 +76,6 @@ void BlocoDaFicha(TextReport& r, const Query& pedidos, ItensDaFicha& itens)
     r.ImpD(r.linha, 136, QStringLiteral("SUB-TOTAL"), Fonte::C17);
     r.Avanca();
 
-    Query& q = itens.Da(id);
     const Field& produto = q.FieldByName(QStringLiteral("id"));
     const Field& nome = q.FieldByName(QStringLiteral("nome"));
     const Field& preco = q.FieldByName(QStringLiteral("preco"));
@@ -113,8 +118,18 @@ Impressao RelacaoDeFichas(Acerto& acerto, const DadosImpressao& dados,
     r.Abrir();
     r.linha = 5;
     int feitas = 0;
+    const int ultimaLinha = r.Settings().linesPerPage;
+    const int linhasDaPagina = ultimaLinha - r.Settings().firstBodyLine + 1;
     while (!pedidos.Eof()) {
-        BlocoDaFicha(r, pedidos, itens);
+        Query& q = itens.Da(pedidos.FieldByName(QStringLiteral("id")).AsInteger());
+        // a card's lines stay together on one page; a card longer than a page goes on from where it
+        // starts, its header kept with the column titles and its first item
+        const int bloco = LinhasDoBloco(q) <= linhasDaPagina ? LinhasDoBloco(q) : kCabecaDoBloco;
+        if (r.linha + bloco - 1 > ultimaLinha) {
+            r.Novapagina();
+            r.linha = r.Settings().firstBodyLine;
+        }
+        BlocoDaFicha(r, pedidos, q);
         pedidos.Next();
         if (progresso) progresso(++feitas, total);
     }
@@ -133,6 +148,6 @@ Impressao Ficha(Acerto& acerto, const DadosImpressao& dados)
     r.Abrir();
     r.linha = 5;
     ItensDaFicha itens(pedidos.GetConnection());
-    BlocoDaFicha(r, pedidos, itens);
+    BlocoDaFicha(r, pedidos, itens.Da(pedidos.FieldByName(QStringLiteral("id")).AsInteger()));
     return {r.Fechar(), {}};
 }

@@ -1,5 +1,6 @@
 // DIÁRIO: one day of the route on the calendar: the cards issued, the collections and the transfers.
 #include <QGridLayout>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 #include "frame/screenparts.h"
 #include "settlement/calc/graficos.h"
@@ -8,6 +9,10 @@
 #include "widgets/errorboundary.h"
 
 namespace {
+
+// The colours of a day's sales and collections, in the chart and on the calendar.
+const QColor kCorDasVendas(0, 0, 128);
+const QColor kCorDasCobrancas(0, 110, 50);
 
 void ColunasDoDia(DBGrid* grade)
 {
@@ -92,8 +97,8 @@ void TfrmPrestacaoDeContas::MostraGraficoDiario()
 {
     QStringList dias;
     diasDoGrafico_.clear();
-    GraficoDeBarras::Serie vendas{QStringLiteral("VENDAS"), QColor(0, 0, 128), {}, {}};
-    GraficoDeBarras::Serie cobrancas{QStringLiteral("COBRANÇAS"), QColor(0, 110, 50), {}, {}};
+    GraficoDeBarras::Serie vendas{QStringLiteral("VENDAS"), kCorDasVendas, {}, {}};
+    GraficoDeBarras::Serie cobrancas{QStringLiteral("COBRANÇAS"), kCorDasCobrancas, {}, {}};
     for (const MovimentoDoDia& m : MovimentoPorDia(acerto)) {
         dias << (m.dia.isValid() ? m.dia.toString(QStringLiteral("dd/MM")) : QStringLiteral("SEM DATA"));
         diasDoGrafico_ << m.dia;
@@ -101,7 +106,24 @@ void TfrmPrestacaoDeContas::MostraGraficoDiario()
         cobrancas.valores << m.cobrancas.toDouble();
     }
     grfMovimentoPorDia->Mostra(dias, {vendas, cobrancas});
+    MarcaDiasNoCalendario();
     grfMovimentoPorDia->SetNomeDaImagem(NomeDaImagem(QStringLiteral("vendas e cobranças por dia")));
+}
+
+// The days of the route with sales (bold, in the colour of the sales' columns, on a pale ground of
+// it) or only with collections (the same in the collections' colour) stand out on the calendar;
+// from what the search read already, the marks of the previous route cleared.
+void TfrmPrestacaoDeContas::MarcaDiasNoCalendario()
+{
+    CalendarView1->setDateTextFormat(QDate(), QTextCharFormat());
+    for (const MovimentoDoDia& m : MovimentoPorDia(acerto)) {
+        if (!m.dia.isValid() || (m.vendas.isZero() && m.cobrancas.isZero())) continue;
+        QTextCharFormat marca;
+        marca.setFontWeight(QFont::Bold);
+        marca.setForeground(m.vendas.isZero() ? kCorDasCobrancas : kCorDasVendas);
+        marca.setBackground(m.vendas.isZero() ? QColor(220, 240, 226) : QColor(222, 228, 250));
+        CalendarView1->setDateTextFormat(m.dia, marca);
+    }
 }
 
 void TfrmPrestacaoDeContas::CalendarView1Change()

@@ -74,6 +74,7 @@ TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(QWidget* owner, AberturasPrestacao 
     MontaResultado();
     MontaFechamento();
     MontaDiario();
+    MontaImprimirTudo();
 
     ui::OnClick(btnPesquisar, this, [this] { btnPesquisarClick(); });
     ui::ConnectGuarded(DBLookupComboBox1, &DBLookupComboBox::CloseUp, this, [this] { DBLookupComboBox1CloseUp(); });

@@ -33,6 +33,10 @@ struct AberturasPrestacao {
     // the VENDAS tab's bar `Gauge1` is there for the progress. For Cobrancas the collections have
     // just been loaded again; for Ficha the card is the current row of `acerto.qryPedidos`.
     std::function<void(TfrmPrestacaoDeContas& tela, Relatorio relatorio)> Imprimir;
+    // The statement of the customer of card idPedido (NÃO COBRADAS' pop-up menu).
+    std::function<void(QWidget* owner, qint64 idPedido)> ExtratoDaFicha;
+    // Every report of the route in one preview ("Imprimir tudo"; the program gives ImprimeTudo).
+    std::function<void(TfrmPrestacaoDeContas& tela)> ImprimirTudo;
 };
 
 // The settlement of one route: the route chosen at the top, and nine tabs showing what the
@@ -53,6 +57,7 @@ public:
     DBText* DBText1;                       // the route's cod
     DBLookupComboBox* DBLookupComboBox1;   // the routes
     QProgressBar* pbPesquisa;              // shown while a search runs
+    QToolButton* btnImprimirTudo;          // every report of the route in one preview
     DataSource* dsLista;
     QTabWidget* PageControl1;
 
@@ -167,6 +172,7 @@ private:
     void MontaResultado();
     void MontaFechamento();
     void MontaDiario();
+    void MontaImprimirTudo();
 
     // Every tab after a search, or after a search that failed and left the settlement empty.
     void MostraPesquisa();
@@ -181,6 +187,7 @@ private:
     void MostraGraficoVendas();
     void MostraGraficoCobrancas();
     void MostraGraficoDiario();
+    void MarcaDiasNoCalendario();
     QString NomeDaImagem(const QString& grafico) const;
 
     // A keyboard choice in the closed route list searches too, so the tabs never show a route

@@ -132,7 +132,7 @@ protected:
                  ClickRow(kits->DBGrid1, 0, QStringLiteral("KIT ESCOLAR"));
                  QTest::keyClick(kits->DBGrid1, Qt::Key_Delete);
              },
-             [this] { return carga; }, "idKit=7; descricao=KIT ESCOLAR; qt=2", ""},
+             [this] { return carga; }, "idKit=7; descricao=KIT ESCOLAR; qt=2", "", true},
             {acao::EstoqueIncluido, "estoquerota", [this] { AbreEstoque(); },
              [this] {
                  ASSERT_TRUE(estoque->dblProduto->PickText(QStringLiteral("CADERNO")));

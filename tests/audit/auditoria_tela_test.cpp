@@ -1,6 +1,7 @@
 // The AUDITORIA screen: newest first over the last 30 days, the filters by period, user, route and
 // kind (Enter searches), the full values of the current row, and the refusal of a non-level-1 user.
 #include <QPointer>
+#include "audit/leituraauditoria.h"
 #include "audit/tfrmauditoria.h"
 #include "data/acoesauditoria.h"
 #include "frame/session.h"
@@ -13,7 +14,7 @@ protected:
     void SetUp() override
     {
         ClearRoutes();
-        testdb::Clear({QStringLiteral("auditoria")});
+        testdb::Clear({QStringLiteral("auditoria"), QStringLiteral("clientes")});
         ArrangeSellersAndVehicles();
         ArrangeRoute(10, "ROTA TESTE", 4);
         ArrangeRoute(11, "ROTA NORTE", 5);
@@ -67,7 +68,7 @@ TEST_F(TelaAuditoria, ListsTheLast30DaysNewestFirstWithTheFiltersSetToAll)
     EXPECT_EQ(titulos, QStringList({"DATA/HORA", "USUÁRIO", "AÇÃO", "TABELA", "REGISTRO", "ROTA", "ANTERIOR", "NOVO"}));
     // the same moment in the order written, newest first; 31 days ago is out
     EXPECT_EQ(GridColumn(t->DBGrid1, 2),
-              QStringList({"KIT CARREGADO", "DESPESA EXCLUIDA", "FECHAMENTO GRAVADO", "FICHA ALTERADA", "ESTOQUE INCLUIDO"}));
+              QStringList({"KIT CARREGADO", "DESPESA EXCLUÍDA", "FECHAMENTO GRAVADO", "FICHA ALTERADA", "ESTOQUE INCLUÍDO"}));
     EXPECT_EQ(t->DBGrid1->CellText(0, 0),
               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 12:00:00"));
     EXPECT_EQ(GridColumn(t->DBGrid1, 1).first(), QStringLiteral("ADMINISTRADOR"));
@@ -80,7 +81,10 @@ TEST_F(TelaAuditoria, ListsTheLast30DaysNewestFirstWithTheFiltersSetToAll)
     for (int i = 0; i < t->dblUsuario->count(); ++i) usuarios << t->dblUsuario->itemText(i);
     EXPECT_EQ(usuarios, QStringList({"<< TODOS >>", "ADMINISTRADOR", "ANA PAULA"}));
     // every kind of this program, then one only the trail knows
-    EXPECT_EQ(Itens(t->cbAcao), QStringList({"<< TODAS >>"}) + AcoesAuditoria() + QStringList({"FECHAMENTO GRAVADO"}));
+    QStringList acoes;
+    for (const QString& a : AcoesAuditoria()) acoes << AcaoLegivel(a);
+    EXPECT_EQ(Itens(t->cbAcao), QStringList({"<< TODAS >>"}) + acoes + QStringList({"FECHAMENTO GRAVADO"}));
+    EXPECT_TRUE(acoes.contains(QStringLiteral("FICHA INCLUÍDA")));
 
     // the current row's values in full
     EXPECT_EQ(t->memAnterior->toPlainText(), QString());
@@ -89,7 +93,8 @@ TEST_F(TelaAuditoria, ListsTheLast30DaysNewestFirstWithTheFiltersSetToAll)
     EXPECT_EQ(t->memAnterior->toPlainText(), QStringLiteral("ficha=05\nidCliente=20"));
     // a value holding "; " and "=" is shown as it was typed, one field a line
     EXPECT_EQ(t->memNovo->toPlainText(), QStringLiteral("ficha=1; idCliente=99\nidCliente=20"));
-    EXPECT_EQ(t->DBGrid1->CellText(2, 7), QStringLiteral("ficha=1; idCliente=99; idCliente=20"));
+    const int ficha = int(GridColumn(t->DBGrid1, 2).indexOf(QStringLiteral("FICHA ALTERADA")));
+    EXPECT_EQ(t->DBGrid1->CellText(ficha, 7), QStringLiteral("ficha=1; idCliente=99; idCliente=20"));
     EXPECT_EQ(msgs.Count(), 0);
 
     t->resize(1366, 768);
@@ -108,7 +113,7 @@ TEST_F(TelaAuditoria, FiltersNarrowTheListAndEnterSearches)
     const Caso casos[] = {
         {"a user", 30, 0, "ANA PAULA", "<< TODAS >>", "<< TODAS >>", {"100", "501"}},
         {"a route", 30, 0, "<< TODOS >>", "ROTA NORTE - MARIA SOUZA", "<< TODAS >>", {"1", "501"}},
-        {"a kind", 30, 0, "<< TODOS >>", "<< TODAS >>", "DESPESA EXCLUIDA", {"400"}},
+        {"a kind", 30, 0, "<< TODOS >>", "<< TODAS >>", "DESPESA EXCLUÍDA", {"400"}},
         {"a kind only the trail knows", 30, 0, "<< TODOS >>", "<< TODAS >>", "FECHAMENTO GRAVADO", {"9"}},
         {"an earlier period, both days in", 31, 30, "<< TODOS >>", "<< TODAS >>", "<< TODAS >>", {"501", "500"}},
         {"user and route together", 30, 0, "ADMINISTRADOR", "ROTA TESTE - JOAO PEREIRA", "<< TODAS >>", {"400", "9"}},
@@ -133,6 +138,53 @@ TEST_F(TelaAuditoria, FiltersNarrowTheListAndEnterSearches)
     t->dt1->setFocus();
     QTest::keyClick(t->dt1, Qt::Key_Return);
     EXPECT_EQ(Registros(), QStringList({"100", "501", "500"}));
+}
+
+// Values read as people know them: the name beside a customer's, a product's, an expense type's
+// and a payment form's code, amounts in Brazilian form; a code of no register, or a returned
+// item's card line, stays a bare number.
+TEST_F(TelaAuditoria, ValuesShowNamesBesideCodesAndBrazilianAmounts)
+{
+    testdb::Exec(QStringLiteral("insert into clientes (id, nome, rua, numero, bairro, cidade, estado, complemento, contato1, "
+                                "contato2, obs, idRef, dataCadastro, ativo) values (20, 'ANA LIMA', 'RUA', '1', 'CENTRO', "
+                                "'GOIANIA', 'GO', '0', '', '', '0', 0, NOW(), 1)"));
+    ArrangeProducts({{2, "PRODUTO B", 5}});
+    struct Linha { int id; const char *acao, *tabela, *novo; };
+    const Linha extras[] = {
+        {7, "DESPESA INCLUIDA", "despesas", "valor=1234,5; tipoLanc=8; dtPagamento=05/09/2026"},
+        {8, "COBRANCA ALTERADA", "prestacaoconta", "codForma=1; prestouconta=10"},
+        {9, "DEVOLUCAO EXCLUIDA", "recolhimentomercadoria", "idPedido=100; idProduto=2; devolveu=1"},
+    };
+    for (const Linha& l : extras)
+        testdb::Exec(QStringLiteral("insert into auditoria (id, DataHora, idUsuario, Usuario, Acao, Tabela, idRegistro, idRota,"
+                                    " Anterior, Novo) values (?, ?, 2, 'ADMINISTRADOR', ?, ?, ?, 10, '', ?)"),
+                     {l.id, QDateTime(QDate::currentDate().addDays(-1), QTime(12, 0)), QString::fromUtf8(l.acao),
+                      QString::fromUtf8(l.tabela), l.id, QString::fromUtf8(l.novo)});
+    Abre();
+    struct Caso { const char* registro; int coluna; const char* mostrado; };
+    const Caso casos[] = {
+        {"501", 7, "idproduto=2 (PRODUTO B); preco=5,50; qnt=3"},
+        {"100", 6, "ficha=05; idCliente=20 (ANA LIMA)"},
+        {"400", 6, "valor=25,50; tipoLanc=0 (ALIMENTAÇÃO)"},
+        {"7", 7, "valor=1.234,50; tipoLanc=8 (OUTROS); dtPagamento=05/09/2026"},
+        {"8", 7, "codForma=1 (CARTÃO); prestouconta=10,00"},
+        {"9", 7, "idPedido=100; idProduto=2; devolveu=1"},
+        {"9", 2, "DEVOLUÇÃO EXCLUÍDA"},
+        {"8", 2, "COBRANCA ALTERADA"},  // a kind of a later version, as stored
+    };
+    for (const Caso& c : casos) {
+        const int linha = int(Registros().indexOf(QString::fromUtf8(c.registro)));
+        ASSERT_GE(linha, 0) << c.registro;
+        EXPECT_EQ(t->DBGrid1->CellText(linha, c.coluna), QString::fromUtf8(c.mostrado)) << c.registro;
+    }
+    ClickRow(t->DBGrid1, 4, QStringLiteral("100"));
+    EXPECT_EQ(t->memAnterior->toPlainText(), QStringLiteral("ficha=05\nidCliente=20 (ANA LIMA)"));
+    // the filter finds the stored kind by the name it shows
+    t->cbAcao->setCurrentText(QStringLiteral("DESPESA INCLUÍDA"));
+    t->btnPesquisar->click();
+    EXPECT_EQ(Registros(), QStringList({"7"}));
+    t->resize(1366, 768);
+    Grab(t, QStringLiteral("auditoria-nomes"));
 }
 
 TEST_F(TelaAuditoria, OnlyALevel1UserMayOpenIt)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QToolTip>
 #include "data/datamodule.h"
 #include "frame/marcaconexao.h"
@@ -100,6 +101,50 @@ TEST_F(Monitor, MarksHowLongAgoEachSellerLastConnected)
     EXPECT_EQ(cores.size(), 4);
     p->resize(1366, 768);
     Grab(p.get(), QStringLiteral("monitor-marcas-1366x768"));
+}
+
+// Under the list a legend says what each mark means; a name wider than its column goes on in the
+// lines below, its row as high as the name needs, the other rows one line high.
+TEST_F(Monitor, ALegendExplainsTheMarksAndALongNameIsShownWhole)
+{
+    const QString longo = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE SOUZA");
+    testdb::Exec(QStringLiteral("insert into usuarios (id, nome, login, senha, nivel, ativo) values (10, ?, 'MAS', 'X', '5', 1)"),
+                 {longo});
+    testdb::Exec(QStringLiteral("insert into rotas (rota, idRef, ativo, veiculo, kminicial, kmfinal) values ('R7', 10, 1, 1, 0, 0)"));
+    auto p = LoggedInAs(QStringLiteral("admin"), QStringLiteral("SENHA1"));
+    p->resize(1366, 768);
+    ShowActive(p.get());
+
+    QStringList legenda;
+    for (int i = 1; i <= 4; ++i) {
+        auto* l = p->findChild<QLabel*>(QStringLiteral("lblLegenda%1").arg(i));
+        ASSERT_TRUE(l) << i;
+        EXPECT_TRUE(l->isVisible());
+        legenda << l->text();
+    }
+    EXPECT_EQ(legenda, QStringList({"Conectou hoje", "Há 1 a 3 dias", "Há mais de 3 dias", "Nunca conectou"}));
+
+    DBGrid* g = p->DBGrid1;
+    const int linha = int(GridColumn(g, 0).indexOf(longo));
+    ASSERT_GE(linha, 0);
+    const QFontMetrics fm = g->fontMetrics();
+    ASSERT_GT(fm.horizontalAdvance(longo), g->columnWidth(0));  // it cannot stand on one line
+    // the other columns stay in sight: the names take what they leave
+    int largas = 0;
+    for (int c = 0; c < g->ColumnCount(); ++c) largas += g->columnWidth(c);
+    EXPECT_LE(largas, g->viewport()->width());
+    // the whole name, wrapped in the room the column leaves beside the mark
+    const int largura = g->columnWidth(0) - 12;
+    const int altura = fm.boundingRect(QRect(0, 0, largura, 10000), Qt::TextWordWrap, longo).height();
+    EXPECT_GE(g->rowHeight(linha), altura);
+    EXPECT_GE(g->rowHeight(linha), 2 * fm.height());
+    // a single word wider than the column goes on in the lines below too
+    const int palavra = int(GridColumn(g, 0).indexOf(QString(80, QLatin1Char('L'))));
+    ASSERT_GE(palavra, 0);
+    EXPECT_GE(g->rowHeight(palavra), fm.horizontalAdvance(QString(80, QLatin1Char('L'))) / largura * fm.height());
+    const int curta = int(GridColumn(g, 0).indexOf(QStringLiteral("ANA PAULA")));
+    EXPECT_LT(g->rowHeight(curta), 2 * fm.height());
+    Grab(p.get(), QStringLiteral("monitor-legenda-1366x768"));
 }
 
 TEST(Recencia, CountsWholeDaysFromToday)

@@ -82,6 +82,7 @@ TEST_F(MaintenanceScreen, CustomersAreRewrittenWithoutAccentsInUpperCase)
     ASSERT_EQ(msgs.Count(), 1);
     EXPECT_EQ(msgs.Last().text, QStringLiteral("Os nomes serão gravados em maiúsculas e sem acentos. Deseja continuar?"));
     EXPECT_EQ(msgs.Last().buttons, ui::MsgButtons::YesNo);
+    EXPECT_TRUE(msgs.Last().defaultNo);  // Enter keeps the names as they are
     EXPECT_EQ(Customer(primeiro.toInt()), casos[0].antes);
     msgs.Clear();
     msgs.Answer(ui::MsgAnswer::Yes);

@@ -186,6 +186,12 @@ TEST_F(CadRotaScreen, SalvarRefusesInOrderAndKeepsTheRoutePending)
          "PREENCHA O CAMPO \"VENDEDOR\" ANTES DE SALVAR!"},
         {[this] { ASSERT_TRUE(t->dblVendedor->PickText(QStringLiteral("JOAO PEREIRA"))); }, t->dblVeiculo,
          "PREENCHA O CAMPO \"VEICULO\" ANTES DE SALVAR!"},
+        {[this] {
+             ASSERT_TRUE(t->dblVeiculo->PickText(QStringLiteral("FIORINO BRANCA")));
+             t->dtI->setDateTime(QDateTime(QDate(2026, 10, 5), QTime(7, 30)));
+             t->dtF->setDateTime(QDateTime(QDate(2026, 10, 5), QTime(7, 29)));
+         },
+         t->dtF, "A data final deve ser igual ou posterior à inicial."},
     };
     for (const auto& c : casos) {
         c.preenche();

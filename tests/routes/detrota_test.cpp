@@ -62,7 +62,7 @@ TEST_F(DetRotaScreen, ShowsTheRouteItsLoadedStockAndWhatItsCardsSoldAndReturned)
     Open();
     EXPECT_EQ(t->windowTitle(), QStringLiteral("DETALHES DA ROTA"));
     EXPECT_EQ(QStringList({t->DBText1->text(), t->DBText2->text(), t->DBText3->text(), t->DBText4->text()}),
-              QStringList({"10", "ROTA TESTE", "JOAO PEREIRA", "1"}));
+              QStringList({"10", "ROTA TESTE", "JOAO PEREIRA", "FIORINO BRANCA"}));
     EXPECT_EQ(t->DBText5->text(), QStringLiteral("01/09/2026 07:30:00"));
     EXPECT_EQ(t->DBText6->text(), QStringLiteral("19/09/2026 17:00:00"));
     EXPECT_EQ(t->PageControl1->currentWidget(), t->TabHistorico);
@@ -89,6 +89,23 @@ TEST_F(DetRotaScreen, ShowsTheRouteItsLoadedStockAndWhatItsCardsSoldAndReturned)
     QTest::keyClick(t->DBGrid1, Qt::Key_Escape);
     DisposeClosed();
     EXPECT_FALSE(t);
+}
+
+// VEICULO names the vehicle: its name, its plate when it has no name, its code when it is gone.
+TEST_F(DetRotaScreen, TheVehicleIsShownByNameOrPlate)
+{
+    struct Caso { const char* ajuste; const char* mostrado; } casos[] = {
+        {"update rotas set veiculo = 2 where id = 10", "KANGOO PRATA"},
+        {"update lojas set nome = '' where id = 2", "QRT7E45"},
+        {"update rotas set veiculo = 99 where id = 10", "99"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ajuste);
+        testdb::Exec(QString::fromUtf8(c.ajuste));
+        Open();
+        EXPECT_EQ(t->DBText4->text(), QString::fromUtf8(c.mostrado));
+        delete t.data();
+    }
 }
 
 TEST_F(DetRotaScreen, ARouteWithoutStockOrCardsShowsEmptyListsAndNoValues)

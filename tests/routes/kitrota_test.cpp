@@ -209,6 +209,43 @@ TEST_F(KitRotaScreen, ARouteThatLeftForSaleKeepsItsKits)
     EXPECT_EQ(msgs.Count(), 1);
 }
 
+// Taking a kit off asks first, from the Delete key and from "Retirar kit" in the list's menu alike;
+// "Não" (also the answer of Enter) keeps it.
+TEST_F(KitRotaScreen, TakingAKitOffAsksFirst)
+{
+    struct Caso { const char* como; ui::MsgAnswer resposta; QStringList ficam; const char* estoque; };
+    const Caso casos[] = {
+        {"Delete", ui::MsgAnswer::No, {"KIT DOIS", "KIT UM"}, "1:10@5 2:2@2.5"},
+        {"menu", ui::MsgAnswer::No, {"KIT DOIS", "KIT UM"}, "1:10@5 2:2@2.5"},
+        {"Delete", ui::MsgAnswer::Yes, {"KIT UM"}, "1:6@5"},
+        {"menu", ui::MsgAnswer::Yes, {"KIT UM"}, "1:6@5"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        testdb::Clear({QStringLiteral("cadKitsRota"), QStringLiteral("cadKitsRotaItens"), QStringLiteral("estoquerota")});
+        Open();
+        Load(QStringLiteral("KIT UM"), QStringLiteral("2"));
+        Load(QStringLiteral("KIT DOIS"), QStringLiteral("1"));
+        ClickRow(t->DBGrid1, 0, QStringLiteral("KIT DOIS"));
+        ui::ScriptedMessages msgs;
+        msgs.Answer(c.resposta);
+        if (QLatin1String(c.como) == QLatin1String("menu")) {
+            ASSERT_TRUE(t->DBGrid1->Menu()->actions().contains(t->RetirarKit1));
+            EXPECT_EQ(t->RetirarKit1->text(), QStringLiteral("Retirar kit"));
+            t->RetirarKit1->trigger();
+        } else {
+            QTest::keyClick(t->DBGrid1, Qt::Key_Delete);
+        }
+        ASSERT_EQ(msgs.Count(), 1);
+        EXPECT_EQ(msgs.Last().text, QStringLiteral("Retirar o kit KIT DOIS desta rota?"));
+        EXPECT_EQ(msgs.Last().buttons, ui::MsgButtons::YesNo);
+        EXPECT_TRUE(msgs.Last().defaultNo);
+        EXPECT_EQ(KitsShown(), c.ficam);
+        EXPECT_EQ(Stock(kRota), QString::fromLatin1(c.estoque));
+        delete t.data();
+    }
+}
+
 TEST_F(KitRotaScreen, RemovingWithNoKitOnTheRouteDoesNothing)
 {
     Open();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
+#include <memory>
 #include "routes/tfrmestoque.h"
 #include "routes/tfrmkitrota.h"
 #include "tests/support/screendriver.h"
@@ -96,11 +97,18 @@ inline void LoadKit(TfrmKitRota* t, const QString& kit, const QString& quantidad
     t->btnInserir->click();
 }
 
-// The kit screen: the Delete key on the kit's row.
+// The kit screen: the Delete key on the kit's row, and "Sim" to the question it asks first. Any
+// other box goes on to the test's own scripted messages.
 inline void RemoveKit(TfrmKitRota* t, const QString& kit)
 {
     ClickRow(t->DBGrid1, 0, kit);
+    auto anterior = std::make_shared<ui::MsgHandler>();
+    *anterior = ui::SetMsgHandler([anterior](const ui::MsgRequest& r) {
+        if (r.text.startsWith(QStringLiteral("Retirar o kit "))) return ui::MsgAnswer::Yes;
+        return *anterior ? (*anterior)(r) : ui::MsgAnswer::Ok;
+    });
     QTest::keyClick(t->DBGrid1, Qt::Key_Delete);
+    ui::SetMsgHandler(*anterior);
 }
 
 // The stock screen: adds a product with the quantity typed.

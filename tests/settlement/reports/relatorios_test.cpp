@@ -288,6 +288,32 @@ TEST_F(Relatorios, CardBlocksContinueOnTheNextPageUnderAFreshHeader)
     EXPECT_EQ(Reguas(m, 3), (QStringList{"4:0-136", "11:0-136"}));
 }
 
+// A card whose block would not end on the page it starts on begins on the next page instead: its
+// header is never left at the foot of a page without its items.
+TEST_F(Relatorios, RelacaoDeFichasStartsACardThatWouldNotFitOnTheNextPage)
+{
+    const int item = Produto(QStringLiteral("ITEM"));
+    const int fa = Ficha(rota, QStringLiteral("1"), joao, vendedor);
+    const int fb = Ficha(rota, QStringLiteral("2"), maria, vendedor);
+    struct Caso { int itensDaPrimeira; int paginaDaSegunda, linhaDaSegunda; };
+    // the first card takes lines 5 to 11 + its items; the second needs 9 lines up to line 88
+    const Caso casos[] = {{68, 1, 80}, {70, 2, 5}, {75, 2, 5}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.itensDaPrimeira);
+        testdb::Exec(QStringLiteral("delete from estoqueficha"));
+        QStringList values;
+        for (int n = 1; n <= c.itensDaPrimeira; ++n) values << QStringLiteral("(%1, %2, 1, 1, 0, 1)").arg(fa).arg(item);
+        values << QStringLiteral("(%1, %2, 1, 1, 0, 1)").arg(fb).arg(item) << QStringLiteral("(%1, %2, 1, 1, 0, 1)").arg(fb).arg(item);
+        testdb::Exec(QStringLiteral("insert into estoqueficha (idPedido, idProduto, preco, qnt, brindes, ativo) values ") +
+                     values.join(QLatin1Char(',')));
+        Pesquisa();
+        const PageModel m = RelacaoDeFichas(a, kDados).paginas;
+        ASSERT_GE(m.PageCount(), c.paginaDaSegunda);
+        EXPECT_EQ(NaLinha(m, c.paginaDaSegunda, c.linhaDaSegunda), QStringLiteral("REGISTRO: %1").arg(fb));
+        EXPECT_EQ(NaLinha(m, c.paginaDaSegunda, c.linhaDaSegunda + 8), QStringLiteral("TOTAL: 2,00"));
+    }
+}
+
 TEST_F(Relatorios, DespesasListsTheExpensesThenTheSummaryByType)
 {
     Despesa(rota, 8, 10, QDate(2024, 3, 3));
