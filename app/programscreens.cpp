@@ -2,7 +2,10 @@
 #include "app/program.h"
 #include "audit/tfrmauditoria.h"
 #include "frame/screenopeners.h"
+#include "receivables/ui/tfrmcontasareceber.h"
+#include "receivables/ui/tfrmextratocliente.h"
 #include "registers/tfrmcadcliente.h"
+#include "registers/tfrmcadfornecedor.h"
 #include "registers/tfrmcadkits.h"
 #include "registers/tfrmcadproduto.h"
 #include "registers/tfrmcadusuario.h"
@@ -14,6 +17,7 @@
 #include "sales/tfrmpedidos.h"
 #include "sales/tfrmnovavenda.h"
 #include "settlement/ui/imprimerelatorio.h"
+#include "settlement/ui/imprimetudo.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 
 // What the main window's buttons open, and the openers the screens are given to reach each other.
@@ -21,14 +25,16 @@ ScreenOpeners ProgramScreens()
 {
     ScreenOpeners s;
     s.CadUsuario = [](QWidget* owner) { OpenScreen(frmCadUsuario, owner); };
-    s.CadCliente = [](QWidget* owner) { OpenScreen(frmCadCliente, owner); };
+    s.CadCliente = [](QWidget* owner) { OpenScreen(frmCadCliente, owner, TfrmCadCliente::AbreExtrato(AbreExtratoDoCliente)); };
     s.CadProduto = [](QWidget* owner) { OpenScreen(frmCadProduto, owner); };
+    s.CadFornecedor = [](QWidget* owner) { OpenScreen(frmCadFornecedor, owner); };
     s.CadVeiculo = [](QWidget* owner) { OpenScreen(frmCadVeiculo, owner); };
     s.CadRota = [](QWidget* owner) {
         OpenScreen(frmCadRota, owner, TfrmCadRota::Abridor([](QWidget* o) { OpenScreen(frmCadKits, o); }));
     };
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
-    s.Pedidos = [](QWidget* owner) { OpenScreen(frmPedidos, owner); };
+    s.Pedidos = [](QWidget* owner) { OpenScreen(frmPedidos, owner, TfrmPedidos::AbreExtrato(AbreExtratoDoCliente)); };
+    s.ContasAReceber = [](QWidget* owner) { OpenScreen(frmContasAReceber, owner); };
     s.Auditoria = [](QWidget* owner) { OpenScreen(frmAuditoria, owner); };
     s.Despesas = [](QWidget* owner) {
         OpenScreen(frmDespesas, owner,
@@ -40,6 +46,8 @@ ScreenOpeners ProgramScreens()
             OpenScreen(frmNovaVenda, o, rota, qint64(idPedido), std::move(pesquisarDeNovo));
         };
         aberturas.Imprimir = ImprimeRelatorio;
+        aberturas.ImprimirTudo = ImprimeTudo;
+        aberturas.ExtratoDaFicha = AbreExtratoDaFicha;
         OpenScreen(frmPrestacaoDeContas, owner, std::move(aberturas));
     };
     return s;

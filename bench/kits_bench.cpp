@@ -20,10 +20,14 @@ const Cenario& Prepara()
     static Cenario c;
     if (c.kit) return c;
     Connection& db = DataModule1->UniConnection1;
-    QSqlQuery r = db.run(QStringLiteral("select id, idRef from rotas order by id limit 1"), {});
+    QSqlQuery r = db.run(QStringLiteral("select idRef, veiculo from rotas order by id limit 1"), {});
     if (!r.next()) throw DbError(QStringLiteral("no route: run with RETAGUARDA_BENCH_SCALE"));
-    c.rota = r.value(0).toLongLong();
-    c.vendedor = r.value(1).toLongLong();
+    c.vendedor = r.value(0).toLongLong();
+    // a route of its own that has not left yet: a kit cannot be taken off a route that has
+    QSqlQuery nova = db.run(QStringLiteral("insert into rotas (rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) "
+                                           "values ('ROTA BENCH KITS', 'BENCH', ?, 1, ?, 0, 0)"),
+                            {c.vendedor, r.value(1)});
+    c.rota = nova.lastInsertId().toLongLong();
     QSqlQuery k = db.run(QStringLiteral("insert into cadKits (descricao, ativo) values ('KIT BENCH', 'S')"), {});
     c.kit = k.lastInsertId().toLongLong();
     db.run(QStringLiteral("insert into cadKitsItens (idKits, codprod, descricao, qt, preco, precocusto) "

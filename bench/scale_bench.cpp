@@ -8,6 +8,7 @@
 //   scale_bench run S N             prints the rows (monitor from RETAGUARDA_BENCH_MONITOR_DB)
 //   scale_bench settle R N          searches route R's settlement N times (to run under perf)
 //   scale_bench monitor N           reads the connections monitor N times (to run under perf)
+//   scale_bench receivables N       computes every customer's receivables N times (to run under perf)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include "data/datamodule.h"
 #include "data/query.h"
 #include "frame/conexoes.h"
+#include "receivables/calc/contasareceber.h"
 #include "settlement/calc/acerto.h"
 #include "widgets/appearance.h"
 
@@ -172,6 +174,12 @@ int Run(int scale, int runs)
         Connection m(monitor);
         Compare(scale, "monitor-300", runs, m, [&] { LerConexoes(m); });
     }
+    {
+        // what every customer owes, over the whole database, aged on a day after the last route
+        FiltroReceber todos;
+        todos.data = QDate(2027, 1, 31);
+        Compare(scale, "receivables-all", runs, c, [&] { CalculaContasAReceber(c, todos); });
+    }
     Compare(scale, "orders-30d", runs, c, [&] { OpenQuery(c, kPedidos30Dias); });
     Compare(scale, "customers-list", runs, c, [&] { OpenQuery(c, kListaClientes); });
 
@@ -254,6 +262,13 @@ int main(int argc, char** argv)
             for (int i = std::atoi(argv[2]); i > 0; --i) LerConexoes(module.UniConnection1);
             return 0;
         }
+        if (mode == QLatin1String("receivables") && argc > 2) {
+            TDataModule1 module;
+            FiltroReceber todos;
+            todos.data = QDate(2027, 1, 31);
+            for (int i = std::atoi(argv[2]); i > 0; --i) CalculaContasAReceber(module.UniConnection1, todos);
+            return 0;
+        }
         if (mode == QLatin1String("generate") && argc > 2) {
             TDataModule1 module;
             QElapsedTimer t;
@@ -272,6 +287,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: scale_bench generate S | generate-monitor | run S N | settle R N\n");
+    std::fprintf(stderr, "usage: scale_bench generate S | generate-monitor | run S N | settle R N | monitor N | receivables N\n");
     return 2;
 }

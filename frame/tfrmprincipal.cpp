@@ -112,6 +112,8 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     AdvGlowButton2->setVisible(false);
     AdvGlowButton3 = AddButton(QStringLiteral("AdvGlowButton3"), QStringLiteral("Prestação de Contas"), QStringLiteral("prestacao"));
     AdvGlowButton4 = AddButton(QStringLiteral("AdvGlowButton4"), QStringLiteral("Manutenção"), QStringLiteral("manutencao"));
+    btnContasAReceber = AddButton(QStringLiteral("btnContasAReceber"), QStringLiteral("Contas a Receber"),
+                                  QStringLiteral("despesas"));
     btnAuditoria = AddButton(QStringLiteral("btnAuditoria"), QStringLiteral("Auditoria"), QStringLiteral("auditoria"));
     bar->addStretch();
     btnLogoff = AddButton(QStringLiteral("btnLogoff"), QStringLiteral("Logoff"), QStringLiteral("logoff"));
@@ -131,6 +133,7 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     connect(AdvGlowButton4, &QToolButton::clicked, this, [this] { Open(openers_.ManutencaoCadastro, QStringLiteral("MANUTENÇÃO DE CADASTROS")); });
     connect(btnAuditoria, &QToolButton::clicked, this, [this] { Open(openers_.Auditoria, QStringLiteral("AUDITORIA")); });
     connect(btnCadFornecedor, &QToolButton::clicked, this, [this] { Open(openers_.CadFornecedor, QStringLiteral("FORNECEDORES")); });
+    connect(btnContasAReceber, &QToolButton::clicked, this, [this] { Open(openers_.ContasAReceber, QStringLiteral("CONTAS A RECEBER")); });
     connect(btnSair, &QToolButton::clicked, this, &TfrmPrincipal::btnSairClick);
 
     // the body: background, update stamp, connections panel
@@ -188,6 +191,7 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     // how long ago each seller last connected, as a coloured mark before the name
     DBGrid1->setItemDelegateForColumn(0, new MarcaConexao(memConexao, DBGrid1));
     p3->addWidget(DBGrid1, 1);
+    p3->addWidget(LegendaConexao(Panel3));
     connect(bntConexoes, &QToolButton::clicked, this, &TfrmPrincipal::bntConexoesClick);
 
     idle_ = new QTimer(this);
@@ -261,6 +265,10 @@ void TfrmPrincipal::ActionList1Update()
     // suppliers go with the products, which are the supervisors' too
     btnCadFornecedor->setVisible(super);
     btnCadFornecedor->setEnabled(super);
+    // what customers owe is the office's: supervisors and auxiliaries
+    const bool escritorio = super || Nivel == QLatin1String("2");
+    btnContasAReceber->setVisible(escritorio);
+    btnContasAReceber->setEnabled(escritorio);
 }
 
 void TfrmPrincipal::btnSairClick()

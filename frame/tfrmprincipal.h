@@ -36,6 +36,7 @@ public:
     QToolButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3, *AdvGlowButton4;
     QToolButton* btnAuditoria;  // level 1 only
     QToolButton* btnCadFornecedor;  // level 1 only: the suppliers register
+    QToolButton* btnContasAReceber;  // levels 1 and 2: what customers owe
     QToolButton* btnLogoff;
     QToolButton* bntConexoes;
     QAction *CadProd, *CadUsuario;

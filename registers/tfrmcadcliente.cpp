@@ -32,8 +32,9 @@ Query* consulta(QObject* owner, const QString& name, std::initializer_list<const
 
 } // namespace
 
-TfrmCadCliente::TfrmCadCliente(QWidget* owner)
-    : TfrmCadastro(owner, QStringLiteral("CADASTRO DE CLIENTES"), QStringLiteral("DETALHES"))
+TfrmCadCliente::TfrmCadCliente(QWidget* owner, AbreExtrato abreExtrato)
+    : TfrmCadastro(owner, QStringLiteral("CADASTRO DE CLIENTES"), QStringLiteral("DETALHES")),
+      abreExtrato_(std::move(abreExtrato))
 {
     setObjectName(QStringLiteral("frmCadCliente"));
     resize(760, 500);
@@ -85,6 +86,8 @@ TfrmCadCliente::TfrmCadCliente(QWidget* owner)
     ui::ConnectGuarded(DBLookupComboBox1, &DBLookupComboBox::CloseUp, this, [this] { btnPesquisarClick(); });
     ui::ConnectGuarded(Excluir1, &QAction::triggered, this, [this] { Excluir1Click(); });
     ui::ConnectGuarded(Fichas1, &QAction::triggered, this, [this] { Fichas1Click(); });
+    if (Extrato1) ui::ConnectGuarded(Extrato1, &QAction::triggered, this, [this] { btnExtratoClick(); });
+    ui::OnClick(btnExtrato, this, [this] { btnExtratoClick(); });
 
     // the filter starts on "<< TODOS >>"
     ui::Guard(this, [this] {
@@ -178,6 +181,13 @@ void TfrmCadCliente::MontaListagem()
     PopupMenu1 = MenuDaGrade(DBGrid1, QStringLiteral("PopupMenu1"));
     Excluir1 = ItemDeMenu(PopupMenu1, QStringLiteral("Excluir1"), QStringLiteral("Excluir"));
     Fichas1 = ItemDeMenu(PopupMenu1, QStringLiteral("Fichas1"), QStringLiteral("Fichas"));
+    // the statement only where the program gives the way to it
+    Extrato1 = abreExtrato_ ? ItemDeMenu(PopupMenu1, QStringLiteral("Extrato1"), QStringLiteral("Extrato do Cliente")) : nullptr;
+    btnExtrato = BotaoFigura(Panel1, QStringLiteral("btnExtrato"), QStringLiteral("Extrato do Cliente"),
+                             QStringLiteral("pedidos"), 130);
+    auto* barra = static_cast<QHBoxLayout*>(Panel1->layout());
+    barra->insertWidget(barra->indexOf(btnExcluir) + 1, btnExtrato);
+    btnExtrato->setVisible(bool(abreExtrato_));
 }
 
 void TfrmCadCliente::FiltrosLista(Query& lista)
@@ -366,4 +376,15 @@ void TfrmCadCliente::Fichas1Click()
     if (!qryLista->Active() || qryLista->IsEmpty()) return;
     OpenScreen(frmFichas, this, qryLista->FieldByName(QStringLiteral("id")).AsLargeInt(),
                qryLista->FieldByName(QStringLiteral("nome")).AsString());
+}
+
+void TfrmCadCliente::btnExtratoClick()
+{
+    if (!abreExtrato_) return;
+    qint64 id = 0;
+    if (PageControl1->currentIndex() == 0 && qryCliente->Active() && !qryCliente->IsEmpty())
+        id = qryCliente->FieldByName(QStringLiteral("id")).AsLargeInt();  // 0 while a new one is typed
+    else if (qryLista->Active() && !qryLista->IsEmpty())
+        id = qryLista->FieldByName(QStringLiteral("id")).AsLargeInt();
+    if (id > 0) abreExtrato_(this, id);
 }

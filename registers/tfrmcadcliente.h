@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <functional>
 #include "registers/tfrmcadastro.h"
 #include "widgets/datetimeedits.h"
 #include "widgets/dbcheckbox.h"
@@ -11,11 +12,14 @@
 
 // The customer register ("CADASTRO DE CLIENTES") over `clientes`: seller, CPF, contacts, address
 // with state and city from `municipios`. The list filters by seller and shows the row count; its
-// pop-up menu deletes a customer without sale cards and lists a customer's sale cards.
+// pop-up menu deletes a customer without sale cards, lists a customer's sale cards and opens the
+// customer's statement (also from the toolbar).
 class TfrmCadCliente : public TfrmCadastro {
     Q_OBJECT
 public:
-    explicit TfrmCadCliente(QWidget* owner);
+    // The customer's statement, opened by the program's opener (none: no statement button).
+    using AbreExtrato = std::function<void(QWidget* owner, qint64 idCliente)>;
+    explicit TfrmCadCliente(QWidget* owner, AbreExtrato abreExtrato = {});
 
     // record page "DETALHES"
     DBText* DBText1;
@@ -36,6 +40,8 @@ public:
     QLabel* Label10;                       // row count
     QMenu* PopupMenu1;
     QAction *Excluir1, *Fichas1;
+    QAction* Extrato1;                     // "Extrato do Cliente", when the program gives the way to it
+    QToolButton* btnExtrato;               // "Extrato do Cliente"
 
     void AbrirRegistro() override;
     // Salvar under the CPF lock: two workstations saving one CPF at once end with one refusal.
@@ -43,6 +49,8 @@ public:
     void dblUFCloseUp();
     void Excluir1Click();
     void Fichas1Click();
+    // The statement of the customer on the record page, or else of the list's current row.
+    void btnExtratoClick();
     // The CPF checks of Enter in the CPF box; true when the key press is abandoned (duplicate).
     bool edtCPFEnter();
 
@@ -61,6 +69,7 @@ private:
     QWidget* CaixaDoCampo(const QString& campo) const;
     // The duplicate check of a new customer's CPF (Enter in the box, and again inside Salvar).
     bool CPFJaCadastrado(const QString& cpf);
+    AbreExtrato abreExtrato_;
 };
 
 extern TfrmCadCliente* frmCadCliente;

@@ -13,7 +13,8 @@
 
 TfrmPedidos* frmPedidos = nullptr;
 
-TfrmPedidos::TfrmPedidos(QWidget* owner) : TfrmModelo(owner)
+TfrmPedidos::TfrmPedidos(QWidget* owner, AbreExtrato abreExtrato)
+    : TfrmModelo(owner), abreExtrato_(std::move(abreExtrato))
 {
     setObjectName(QStringLiteral("frmPedidos"));
     setWindowTitle(QStringLiteral("PEDIDOS"));
@@ -78,6 +79,9 @@ TfrmPedidos::TfrmPedidos(QWidget* owner) : TfrmModelo(owner)
     DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("CLIENTE"), 280);
     DBGrid1->AddColumn(QStringLiteral("vendedor"), QStringLiteral("VENDEDOR"), 220);
     DBGrid1->SetDataSource(dsPedidos);
+    PopupMenu1 = MenuDaGrade(DBGrid1, QStringLiteral("PopupMenu1"));
+    // the statement only where the program gives the way to it
+    Extrato1 = abreExtrato_ ? ItemDeMenu(PopupMenu1, QStringLiteral("Extrato1"), QStringLiteral("Extrato do Cliente")) : nullptr;
 
     auto* corpo = new QVBoxLayout(Panel2);
     corpo->setContentsMargins(6, 6, 6, 6);
@@ -88,6 +92,7 @@ TfrmPedidos::TfrmPedidos(QWidget* owner) : TfrmModelo(owner)
     ui::OnClick(AdvGlowButton1, this, [this] { AdvGlowButton1Click(); });
     ui::ConnectGuarded(DBLookupComboBox1, &DBLookupComboBox::CloseUp, this, [this] { btnPesquisarClick(); });
     ui::ConnectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1DblClick(); });
+    if (Extrato1) ui::ConnectGuarded(Extrato1, &QAction::triggered, this, [this] { Extrato1Click(); });
 
     ui::Guard(this, [this] {
         // the newest route, the last 30 days
@@ -150,6 +155,12 @@ void TfrmPedidos::AdvGlowButton1Click()
         return;
     }
     OpenScreen(frmNovaVenda, this, int(rota), qint64(0), [this] { btnPesquisarClick(); });
+}
+
+void TfrmPedidos::Extrato1Click()
+{
+    if (!abreExtrato_ || !qryPedidos->Active() || qryPedidos->IsEmpty()) return;
+    abreExtrato_(this, qryPedidos->FieldByName(QStringLiteral("idCliente")).AsLargeInt());
 }
 
 bool TfrmPedidos::FormKeyDown(QKeyEvent* e)

@@ -1,5 +1,8 @@
 #pragma once
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <functional>
 #include <QToolButton>
 #include "data/datasource.h"
 #include "data/query.h"
@@ -11,11 +14,14 @@
 
 // The orders browser ("PEDIDOS"): orders with their value by part of the customer's name, period of
 // creation and route (or every route), at most 500, lowest order first. A double-click shows the
-// order; "Nova Venda" records a sale card for the chosen route.
+// order; "Nova Venda" records a sale card for the chosen route; the grid's pop-up menu opens the
+// statement of the card's customer.
 class TfrmPedidos : public TfrmModelo {
     Q_OBJECT
 public:
-    explicit TfrmPedidos(QWidget* owner);
+    // The customer's statement, opened by the program's opener (none: no such menu entry).
+    using AbreExtrato = std::function<void(QWidget* owner, qint64 idCliente)>;
+    explicit TfrmPedidos(QWidget* owner, AbreExtrato abreExtrato = {});
 
     QToolButton* btnPesquisar;
     QToolButton* AdvGlowButton1;  // "Nova Venda"
@@ -27,13 +33,19 @@ public:
     Query *qryLista, *qryPedidos;
     DataSource *dsLista, *dsPedidos;
     int registros = 0;
+    QMenu* PopupMenu1;
+    QAction* Extrato1;            // "Extrato do Cliente" of the card's customer (with an opener only)
 
     void btnPesquisarClick();
     void DBGrid1DblClick();
     void AdvGlowButton1Click();
+    void Extrato1Click();
 
 protected:
     bool FormKeyDown(QKeyEvent* e) override;
+
+private:
+    AbreExtrato abreExtrato_;
 };
 
 extern TfrmPedidos* frmPedidos;

@@ -15,7 +15,7 @@ flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1" | se
 export CXXFLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" LDFLAGS=$(flags LDFLAGS)
 # Installing must not build the tests: only the programs are installed.
 cmake -S "$ROOT" -B "$DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${LAUNCHER[@]}" >/dev/null
-cmake --build "$DIR" -j"$(nproc)" --target retaguarda retaguarda-acerto retaguarda-admin
+cmake --build "$DIR" -j"$(nproc)" --target retaguarda retaguarda-acerto retaguarda-receber retaguarda-admin
 rm -f "$DIR"/retaguarda_*.deb
 (cd "$DIR" && cpack -G DEB >/dev/null)
 ls "$DIR"/retaguarda_*.deb

@@ -1,4 +1,5 @@
 #include "app/acerto/acertojson.h"
+#include "app/json/jsonescrita.h"
 #include <functional>
 #include <utility>
 #include "core/moneysum.h"
@@ -6,45 +7,16 @@
 
 namespace {
 
-using Json = QByteArray;
-
-Json Texto(const QString& s)
-{
-    Json out = "\"";
-    for (const char c : s.toUtf8()) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0')).toLatin1();
-            else out += c;
-        }
-    }
-    return out + "\"";
-}
-
-Json Numero(qint64 n) { return Json::number(n); }
-Json Dinheiro(Money m) { return Texto(m.toDecimalString()); }
+using jsonescrita::Dinheiro;
+using jsonescrita::Json;
+using jsonescrita::Numero;
+using jsonescrita::Objeto;
+using jsonescrita::Texto;
 
 // Fields of the current row.
 Json Inteiro(const Field& f) { return f.IsNull() ? Json("null") : Numero(f.AsLargeInt()); }
 Json Decimal(const Field& f) { return f.IsNull() ? Json("null") : Dinheiro(moneyOf(f.AsFloat())); }
 Json TextoDe(const Field& f) { return f.IsNull() ? Json("null") : Texto(f.AsString()); }
-
-Json Objeto(std::initializer_list<std::pair<const char*, Json>> members)
-{
-    Json out = "{";
-    bool first = true;
-    for (const auto& [key, value] : members) {
-        if (!first) out += ',';
-        first = false;
-        out += Texto(QLatin1String(key)) + ':' + value;
-    }
-    return out + '}';
-}
 
 // One object per row of the data set, from its first row to its last.
 Json Lista(DataSet& data, const std::function<Json(DataSet&)>& row)

@@ -3,6 +3,7 @@
 #include "frame/screenparts.h"
 #include "settlement/ui/partes.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
+#include "widgets/errorboundary.h"
 
 void TfrmPrestacaoDeContas::MontaNaoCobradas()
 {
@@ -31,6 +32,15 @@ void TfrmPrestacaoDeContas::MontaNaoCobradas()
                       {QStringLiteral("contato1"), QStringLiteral("TEL1"), 106},
                       {QStringLiteral("contato2"), QStringLiteral("TEL2"), 102}});
     DBGrid18->setShowGrid(true);
+    // the statement of the card's customer, for a call about a card that was not collected
+    if (aberturas.ExtratoDaFicha) {
+        QAction* extrato = ItemDeMenu(MenuDaGrade(DBGrid18, QStringLiteral("PopupMenu4")), QStringLiteral("ExtratoDoCliente1"),
+                                      QStringLiteral("Extrato do Cliente"));
+        ui::ConnectGuarded(extrato, &QAction::triggered, this, [this] {
+            if (acerto.qryNaoCobradas.Active() && !acerto.qryNaoCobradas.IsEmpty())
+                aberturas.ExtratoDaFicha(this, acerto.qryNaoCobradas.FieldByName(QStringLiteral("id")).AsLargeInt());
+        });
+    }
 
     auto* l = new QVBoxLayout(aba);
     l->setContentsMargins(2, 2, 2, 2);

@@ -28,12 +28,12 @@ dpkg -x "$DEB" "$WORK/root"
 
 # exactly these files, as files (no link into the build machine)
 {
-  printf '%s\n' usr/bin/retaguarda usr/bin/retaguarda-acerto usr/bin/retaguarda-admin usr/share/applications/retaguarda.desktop \
+  printf '%s\n' usr/bin/retaguarda usr/bin/retaguarda-acerto usr/bin/retaguarda-admin usr/bin/retaguarda-receber usr/share/applications/retaguarda.desktop \
     usr/share/doc/retaguarda/changelog.gz usr/share/doc/retaguarda/copyright \
     usr/share/icons/hicolor/{16x16,22x22,24x24,32x32}/apps/retaguarda.png \
     usr/share/icons/hicolor/scalable/apps/retaguarda.svg \
     usr/share/man/man1/retaguarda.1.gz usr/share/man/man1/retaguarda-acerto.1.gz \
-    usr/share/man/man1/retaguarda-admin.1.gz \
+    usr/share/man/man1/retaguarda-admin.1.gz usr/share/man/man1/retaguarda-receber.1.gz \
     usr/share/retaguarda/schema.sql
   (cd "$ROOT/data" && ls upgrade-*.sql | sed 's|^|usr/share/retaguarda/|')
 } | sort >"$WORK/expected"
@@ -54,6 +54,8 @@ bare "$BIN/retaguarda" --help | grep -q '^Uso: retaguarda' || fail "retaguarda -
 [ "$(bare "$BIN/retaguarda-acerto" --version)" = "retaguarda-acerto $VERSION" ] || fail "retaguarda-acerto --version"
 bare "$BIN/retaguarda-acerto" --help >"$WORK/help"
 grep -q '^Uso: retaguarda-acerto --rota R' "$WORK/help" || { cat "$WORK/help"; fail "retaguarda-acerto --help"; }
+[ "$(bare "$BIN/retaguarda-receber" --version)" = "retaguarda-receber $VERSION" ] || fail "retaguarda-receber --version"
+bare "$BIN/retaguarda-receber" --help | grep -q '^Uso: retaguarda-receber --data AAAA-MM-DD' || fail "retaguarda-receber --help"
 [ "$(bare "$BIN/retaguarda-admin" --version)" = "retaguarda-admin $VERSION" ] || fail "retaguarda-admin --version"
 bare "$BIN/retaguarda-admin" --help | grep -q '^Uso: retaguarda-admin' || fail "retaguarda-admin --help"
 # the admin tool finds the installed structure beside it (a bad --dados is the only other way)
