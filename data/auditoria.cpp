@@ -1,6 +1,9 @@
 #include "data/auditoria.h"
+#include <QUuid>
 #include "data/dataset.h"
+#include "data/dberror.h"
 #include "data/field.h"
+#include "data/transaction.h"
 
 namespace {
 // Fits the column; the audit says what changed, it is no copy of the row.
@@ -19,11 +22,20 @@ QVariant IdOuNulo(qint64 id)
 void RegistraAuditoria(Connection& connection, const RegistroAuditoria& r, qint64 idUsuario,
                        const QString& usuario)
 {
-    connection.run(QStringLiteral(
-                       "INSERT INTO auditoria (DataHora, idUsuario, Usuario, Acao, Tabela, idRegistro, "
-                       "idRota, Anterior, Novo) VALUES (NOW(), ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {idUsuario, Curto(usuario, 250), Curto(r.acao, 60), Curto(r.tabela, 60),
-                    IdOuNulo(r.idRegistro), IdOuNulo(r.idRota), Curto(r.anterior), Curto(r.novo)});
+    // the row's own mark finds it again (and the change with it) when the commit goes unanswered
+    const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    const WriteCheck achada{r.acao, QStringLiteral("SELECT id FROM auditoria WHERE Token = ?"), {token}};
+    try {
+        connection.run(QStringLiteral(
+                           "INSERT INTO auditoria (DataHora, idUsuario, Usuario, Acao, Tabela, idRegistro, "
+                           "idRota, Anterior, Novo, Token) VALUES (NOW(), ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {idUsuario, Curto(usuario, 250), Curto(r.acao, 60), Curto(r.tabela, 60),
+                        IdOuNulo(r.idRegistro), IdOuNulo(r.idRota), Curto(r.anterior), Curto(r.novo), token});
+    } catch (DbError& e) {
+        if (e.outcomeUnknown()) e.SetOutcomeUnknown(connection.checkOnReconnect(achada));
+        throw;
+    }
+    if (Transaction* t = Transaction::OpenOn(connection)) t->FindBy(achada);
 }
 
 QString ResumoRegistro(const DataSet& set, const QStringList& campos)

@@ -17,7 +17,9 @@ struct RegistroAuditoria {
 };
 
 // Writes the audit row on `connection`. Call it inside the change's own Transaction so that the
-// row stays exactly when the change does. The time is the server's, as on every workstation.
+// row stays exactly when the change does. The time is the server's, as on every workstation. The
+// row carries a mark of its own (Token), by which the transaction is found committed or not when
+// its COMMIT goes unanswered.
 void RegistraAuditoria(Connection& connection, const RegistroAuditoria& registro, qint64 idUsuario,
                        const QString& usuario);
 

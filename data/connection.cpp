@@ -3,11 +3,14 @@
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <mysql.h>
 #include "data/dberror.h"
 #include "data/sqlliteral.h"
+#include "data/transaction.h"
 
 namespace {
 QString uniqueName()
@@ -61,6 +64,30 @@ Ssl sslMode(const DbSettings& s)
 
 int timeoutSeconds(const DbSettings& s) { return s.timeout > 0 ? s.timeout : 30; }
 
+// Whether a failure took the whole time the server was given.
+bool tookTheTimeout(const DbSettings& s, qint64 elapsedMs) { return elapsedMs >= timeoutSeconds(s) * 1000LL - 250; }
+
+QString noAnswer(const DbSettings& s) { return QStringLiteral("O servidor não respondeu em %1 s").arg(timeoutSeconds(s)); }
+
+// The server disconnected an idle session before the statement: nothing of it ran.
+constexpr int kDisconnectedForInactivity = 4031;
+constexpr int kNoSuchThread = 1094, kNotOwnerOfThread = 1095;
+
+enum class StatementKind { Other, Write, Commit };
+
+// What the statement does, by its first word past blanks and comments.
+StatementKind statementKind(const QString& statement)
+{
+    static const QRegularExpression first(QStringLiteral(R"(^(?:\s+|/\*.*?\*/|(?:--\s|#)[^\n]*(?:\n|$))*([A-Za-z]+))"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QString word = first.match(statement).captured(1).toUpper();
+    if (word == QLatin1String("COMMIT")) return StatementKind::Commit;
+    if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
+        word == QLatin1String("REPLACE"))
+        return StatementKind::Write;
+    return StatementKind::Other;
+}
+
 // Session modes the statements cannot run under: grouped statements refused, and two that change
 // how the text is read (a backslash as text, "..." as a name), which the literals depend on.
 const QStringList kModesOff = {QStringLiteral("ONLY_FULL_GROUP_BY"), QStringLiteral("NO_BACKSLASH_ESCAPES"),
@@ -86,6 +113,21 @@ QString kilobytes(qint64 bytes) { return QString::number((bytes + 1023) / 1024);
     return true;
 }();
 } // namespace
+
+QString UnknownWriteMessage()
+{
+    return QStringLiteral("Não foi possível confirmar se a gravação foi feita. Confira antes de gravar de novo.");
+}
+
+QString OutcomeMessage(WriteOutcome outcome)
+{
+    switch (outcome) {
+    case WriteOutcome::Done: return QStringLiteral("A gravação foi feita.");
+    case WriteOutcome::NotDone: return QStringLiteral("A gravação não foi feita.");
+    case WriteOutcome::Unknown: break;
+    }
+    return QStringLiteral("Não foi possível conferir se a gravação foi feita.");
+}
 
 Connection::Connection(const DbSettings& settings) : settings_(settings), name_(uniqueName()) {}
 
@@ -126,8 +168,9 @@ QSqlDatabase& Connection::database()
     if (!db_.isOpen()) {
         const Ssl ssl = sslMode(settings_);
         const QString t = QString::number(timeoutSeconds(settings_));
-        // affected rows count the rows found, so an update that changes nothing still counts its row
-        QStringList options{QStringLiteral("CLIENT_FOUND_ROWS"), QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"),
+        // affected rows count the rows found, so an update that changes nothing still counts its row;
+        // connecting (the server's greeting included) waits as long as a statement would
+        QStringList options{QStringLiteral("CLIENT_FOUND_ROWS"), QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + t,
                             QStringLiteral("MYSQL_OPT_READ_TIMEOUT=") + t, QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=") + t};
         // Any SSL_ option makes the driver ask for TLS (an empty cipher list: the library's own);
         // with the authority given, the library checks the server's certificate against it. A
@@ -136,6 +179,8 @@ QSqlDatabase& Connection::database()
         if (ssl == Ssl::VerifyCa) options << QStringLiteral("SSL_CA=") + settings_.sslCa;
         db_.setConnectOptions(options.join(QLatin1Char(';')));
         db_.setPassword(settings_.password);
+        QElapsedTimer clock;
+        clock.start();
         const bool ok = db_.open();
         db_.setPassword(QString());  // not kept in the driver's settings longer than needed
         if (!ok) {
@@ -143,9 +188,14 @@ QSqlDatabase& Connection::database()
             db_.close();
             const int code = e.nativeErrorCode().toInt();
             constexpr int kTlsFailed = 2026;
-            throw DbError(code == kTlsFailed ? QStringLiteral("A conexão criptografada com o servidor falhou: ") + errorText(e)
-                                             : errorText(e),
-                          QString(), true, code);
+            if (code == kTlsFailed)
+                throw DbError(QStringLiteral("A conexão criptografada com o servidor falhou: ") + errorText(e), QString(),
+                              true, code);
+            // a server that takes the connection and never greets (frozen, or a network that drops
+            // it) is told like a statement it did not answer
+            if (isConnectionLoss(e) && tookTheTimeout(settings_, clock.elapsed()))
+                throw DbError(noAnswer(settings_), QString(), true, code);
+            throw DbError(errorText(e), QString(), true, code);
         }
         try {
             setUpSession();
@@ -170,13 +220,17 @@ void Connection::setUpSession()
                           .arg(QString::fromUtf8(mysql_error(m))), QString(), false, int(mysql_errno(m)));
     QSqlQuery q(db_);
     auto exec = [&](const QString& s) {
-        if (!q.exec(s)) fail(q.lastError(), s, 0, 0);
+        QElapsedTimer clock;
+        clock.start();
+        if (!q.exec(s)) fail(q.lastError(), s, clock.elapsed(), 0);
     };
     exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_general_ci"));
-    exec(QStringLiteral("SELECT @@SESSION.sql_mode, @@max_allowed_packet"));
+    exec(QStringLiteral("SELECT @@SESSION.sql_mode, @@max_allowed_packet, CONNECTION_ID(), "
+                        "CONCAT(@@hostname, ':', @@port), UNIX_TIMESTAMP()"));
     q.next();
     QStringList modes = q.value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
     maxPacket_ = q.value(1).toLongLong();
+    const Session session{q.value(2).toLongLong(), q.value(3).toString(), q.value(4).toLongLong()};
     static const QRegularExpression modeName(QStringLiteral("^[A-Z0-9_]+$"));
     modes.removeIf([](const QString& mode) { return kModesOff.contains(mode) || !modeName.match(mode).hasMatch(); });
     exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(modes.join(QLatin1Char(','))));
@@ -188,6 +242,8 @@ void Connection::setUpSession()
             throw DbError(QStringLiteral("A sessão do servidor não aceitou desligar %1; sem isso os textos não são "
                                          "enviados com segurança e a conexão foi recusada.").arg(mode));
     checkEscapes(QString());
+    session_ = session;
+    ++sessions_;
 }
 
 // The server tells after every statement whether the session reads backslashes as text.
@@ -206,16 +262,127 @@ void Connection::fail(const QSqlError& error, const QString& statement, qint64 e
 {
     const int code = error.nativeErrorCode().toInt();
     const bool lost = isConnectionLoss(error);
+    // A write on its way when the connection went (a COMMIT, or a write that commits by itself):
+    // the server may still apply it, so its session is to be made sure gone before anyone looks.
+    const StatementKind kind = statementKind(statement);
+    const bool unknown = lost && code != kDisconnectedForInactivity &&
+                         (kind == StatementKind::Commit || (kind == StatementKind::Write && !Transaction::OpenOn(*this)));
     // Drop a dead connection so the next statement connects again.
-    if (lost) db_.close();
-    const int timeout = timeoutSeconds(settings_);
+    if (lost) {
+        if (unknown && session_.id > 0) lost_ << session_;
+        session_ = {};
+        db_.close();
+    }
     if (code == 1153 || code == 1301)
         throw DbError(QStringLiteral("O valor é grande demais para o servidor: o comando tem %1 KB e o servidor aceita "
                                      "até %2 KB (max_allowed_packet).").arg(kilobytes(bytes), kilobytes(maxPacket_)),
                       statement, lost, code);
-    if (lost && elapsedMs >= timeout * 1000LL - 250)
-        throw DbError(QStringLiteral("O servidor não respondeu em %1 s").arg(timeout), statement, true, code);
+    const bool timedOut = lost && tookTheTimeout(settings_, elapsedMs);
+    if (unknown) {
+        DbError e((timedOut ? noAnswer(settings_) + QLatin1Char('.') : QStringLiteral("A conexão com o servidor caiu.")) +
+                      QLatin1Char(' ') + UnknownWriteMessage(),
+                  statement, true, code);
+        e.SetOutcomeUnknown();
+        throw e;
+    }
+    if (timedOut) throw DbError(noAnswer(settings_), statement, true, code);
     throw DbError(errorText(error), statement, lost, code);
+}
+
+quint64 Connection::checkOnReconnect(const WriteCheck& check)
+{
+    // the ones told long ago are let go
+    while (checks_.size() > 32 && checks_.front().told) checks_.erase(checks_.begin());
+    checks_.push_back(PendingCheck{nextCheck_, check, false, false, {}});
+    return nextCheck_++;
+}
+
+QVector<CheckedWrite> Connection::takeChecked()
+{
+    QVector<CheckedWrite> out;
+    for (PendingCheck& p : checks_)
+        if (p.done && !p.told) {
+            out << p.result;
+            p.told = true;
+        }
+    return out;
+}
+
+CheckedWrite Connection::check(quint64 number)
+{
+    auto p = std::find_if(checks_.begin(), checks_.end(), [&](const PendingCheck& c) { return c.number == number; });
+    if (p == checks_.end()) return CheckedWrite{number, QString(), WriteOutcome::Unknown, {}};
+    const quint64 at = quint64(p - checks_.begin());
+    database();
+    if (!checking_) runChecks();
+    PendingCheck& c = checks_[at];
+    c.told = true;
+    if (!lost_.isEmpty()) return CheckedWrite{number, c.check.what, WriteOutcome::Unknown, {}};
+    checking_ = true;
+    const auto done = qScopeGuard([this] { checking_ = false; });
+    c.result = lookUp(number, c.check);  // again, if it ran at the reconnect: the same answer now
+    c.done = true;
+    return c.result;
+}
+
+void Connection::runChecks()
+{
+    checking_ = true;
+    const auto done = qScopeGuard([this] { checking_ = false; });
+    if (!fenceLostSessions()) return;
+    for (PendingCheck& p : checks_) {
+        if (p.done) continue;
+        p.result = lookUp(p.number, p.check);
+        p.done = true;
+    }
+}
+
+// A lost session on the same run of the same server may still be running the write: it is killed
+// and waited for, so that what the checks find stays so. On another server, or once the server was
+// restarted, it is gone already (and its id may be someone else's now).
+bool Connection::fenceLostSessions()
+{
+    while (!lost_.isEmpty()) {
+        const Session old = lost_.first();
+        QSqlQuery here = run(QStringLiteral("SELECT CONCAT(@@hostname, ':', @@port), UNIX_TIMESTAMP()"), {});
+        here.next();
+        bool sameRun = here.value(0).toString() == old.server;
+        if (sameRun) {
+            QSqlQuery uptime = run(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Uptime'"), {});
+            sameRun = uptime.next() && here.value(1).toLongLong() - uptime.value(1).toLongLong() <= old.since + 1;
+        }
+        if (sameRun) {
+            try {
+                run(QStringLiteral("KILL CONNECTION ") + QString::number(old.id), {});
+            } catch (const DbError& e) {
+                if (e.code() != kNoSuchThread && e.code() != kNotOwnerOfThread) throw;
+            }
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                QSqlQuery left = run(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"), {old.id});
+                if (!left.next() || left.value(0).toLongLong() == 0) break;
+                if (tookTheTimeout(settings_, waited.elapsed())) return false;  // tried again at the next statement
+                QThread::msleep(20);
+            }
+        }
+        lost_.removeFirst();
+    }
+    return true;
+}
+
+CheckedWrite Connection::lookUp(quint64 number, const WriteCheck& check)
+{
+    CheckedWrite r{number, check.what, WriteOutcome::Unknown, {}};
+    try {
+        QSqlQuery q = run(check.statement, check.values);
+        r.outcome = q.next() ? WriteOutcome::Done : WriteOutcome::NotDone;
+        if (r.outcome == WriteOutcome::Done) r.id = q.value(0);
+    } catch (const DbError& e) {
+        if (e.connectionLost()) throw;
+        // a look-up the server refuses: the outcome stays unknown, and is told so
+    }
+    return r;
 }
 
 QSqlQuery Connection::run(const QString& statement, const QVariantList& values, bool forwardOnly)
@@ -230,6 +397,10 @@ QSqlQuery Connection::run(const QString& statement, const QVariantList& values, 
     });
     if (next < values.size()) throw DbError(QStringLiteral("Sobram valores para os parâmetros"), statement);
     QSqlDatabase& db = database();
+    if (const Transaction* t = Transaction::OpenOn(*this); t && t->Session() != sessions_)
+        throw DbError(Transaction::InterruptedMessage(), statement);
+    if (!checking_ && (!lost_.isEmpty() || std::any_of(checks_.begin(), checks_.end(), [](const PendingCheck& p) { return !p.done; })))
+        runChecks();
     // a statement beyond the server's limit would only come back as "server has gone away"
     qint64 bytes = text.size();
     if (maxPacket_ > 0 && text.size() * 3 >= maxPacket_) bytes = text.toUtf8().size();

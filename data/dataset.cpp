@@ -1,4 +1,5 @@
 #include "data/dataset.h"
+#include "data/connection.h"
 #include "data/pendingcell.h"
 #include "data/transaction.h"
 #include <QCollator>
@@ -132,6 +133,7 @@ void DataSet::Close()
     if (state_ == DataSetState::Inactive) return;
     BeforeCloseHook();
     state_ = DataSetState::Inactive;  // a pending insert or edit is discarded
+    unconfirmed_ = false;
     rows_.clear();
     ++opening_;
     cur_ = -1;
@@ -398,6 +400,7 @@ void DataSet::Insert()
 void DataSet::BeginInsert(int at)
 {
     insertedFrom_ = cur_;
+    unconfirmed_ = false;
     rows_.insert(at, Row(FieldCount()));
     cur_ = at;
     state_ = DataSetState::Insert;
@@ -416,6 +419,7 @@ void DataSet::Edit()
     if (rows_.isEmpty()) { Append(); return; }
     ConvertRow(cur_);
     old_ = rows_[cur_];
+    unconfirmed_ = false;
     state_ = DataSetState::Edit;
     modified_ = false;
     changed_.clear();
@@ -434,11 +438,25 @@ void DataSet::Post()
     for (const auto& f : fields_)
         if (f->Required() && !f->Calculated() && row[f->Index()].isNull())
             throw DbError(QStringLiteral("Field '%1' must have a value").arg(f->FieldName()));
+    if (ResolveUnconfirmed()) return;  // stored by the earlier post: not written twice
     const PostKind kind = state_ == DataSetState::Insert ? PostKind::Inserted : PostKind::Edited;
-    if (kind == PostKind::Inserted) WriteInsert(row);
-    else WriteUpdate(row, old_, changed_);
+    try {
+        if (kind == PostKind::Inserted) WriteInsert(row);
+        else WriteUpdate(row, old_, changed_);
+    } catch (const DbError& e) {
+        if (e.outcomeUnknown()) {
+            unconfirmed_ = true;
+            unconfirmedCheck_ = e.check();
+        }
+        throw;
+    }
     CalcRow(cur_);
     RecordPost(kind, old_);
+    Posted();
+}
+
+void DataSet::Posted()
+{
     state_ = DataSetState::Browse;
     old_.clear();
     modified_ = false;
@@ -447,9 +465,35 @@ void DataSet::Post()
     emit AfterPost();
 }
 
+bool DataSet::ResolveUnconfirmed()
+{
+    if (!unconfirmed_ || !Editing()) return false;
+    ConvertRow(cur_);
+    Row stored = rows_[cur_];
+    switch (LookUpPost(unconfirmedCheck_, stored)) {
+    case WriteOutcome::Done:
+        unconfirmed_ = false;
+        rows_[cur_] = std::move(stored);
+        CalcRow(cur_);
+        Emit(DataEvent::RecordsChanged);
+        Posted();
+        return true;
+    case WriteOutcome::NotDone:
+        unconfirmed_ = false;
+        return false;
+    case WriteOutcome::Unknown:
+        break;
+    }
+    throw DbError(QStringLiteral("Não foi possível conferir se a gravação anterior deste registro foi feita. Tente de "
+                                 "novo em instantes, ou cancele e confira o que está gravado."));
+}
+
+WriteOutcome DataSet::LookUpPost(quint64, Row&) { return WriteOutcome::Unknown; }
+
 void DataSet::Cancel()
 {
     if (!Editing()) return;
+    unconfirmed_ = false;
     if (state_ == DataSetState::Insert) {
         rows_.removeAt(cur_);
         if (cur_ >= rows_.size()) cur_ = int(rows_.size()) - 1;

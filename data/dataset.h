@@ -12,6 +12,7 @@
 #include "data/field.h"
 
 enum class DataSetState { Inactive, Browse, Insert, Edit };
+enum class WriteOutcome;  // data/connection.h
 
 class Transaction;
 struct PostedChange;
@@ -83,6 +84,14 @@ public:
     void Cancel();
     void Delete();
     bool Modified() const { return modified_; }
+    // The row being inserted or edited had a post whose outcome the server did not confirm
+    // (DbError::outcomeUnknown): it is never written again before it is looked up. Post looks it
+    // up first; ResolveUnconfirmed does only that: true when it was stored (the row is then read
+    // again as stored and the set is in browse, as after a post), false when it was not (the row
+    // stays to be posted). Throws DbError while it cannot be told (the server out of reach, or
+    // nothing to find it by: then only Cancel leaves the row).
+    bool Unconfirmed() const { return unconfirmed_; }
+    bool ResolveUnconfirmed();
 
     // While disabled (nested), data sources report nothing; enabling reports the whole set anew.
     void DisableControls();
@@ -132,8 +141,13 @@ protected:
     virtual Transaction* OpenTransaction() const { return nullptr; }
     // The field that tells the rows apart (the key posts write by), or -1.
     virtual int RowKey() const { return -1; }
+    // Looks up a post whose outcome is unknown by its check number; when stored, `row` is made
+    // what is stored. Sets that write nowhere cannot have one.
+    virtual WriteOutcome LookUpPost(quint64 check, Row& row);
     void CheckBrowseMode();
     void Scrolled();
+    // The row being edited is now the stored one: browse, and the post's events.
+    void Posted();
     // A new empty row at `at`, in insert state.
     void BeginInsert(int at);
 
@@ -153,6 +167,8 @@ protected:
     bool modified_ = false;
     QVector<int> changed_;
     int insertedFrom_ = -1;  // the current row before the row being inserted was added
+    bool unconfirmed_ = false;    // see Unconfirmed()
+    quint64 unconfirmedCheck_ = 0;
     quint64 opening_ = 0;    // counts the sets of rows the data set has held (closing ends one)
 
 private:

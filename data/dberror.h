@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 #include <stdexcept>
 
 // The one error of the data layer: a statement the server refused, a lost connection, a post the
@@ -17,10 +18,23 @@ public:
     int code() const { return code_; }
     // Replaces the statement with the one the caller wrote (a query's text with its parameter names).
     void SetStatement(const QString& statement) { statement_ = statement; }
+    // A write the server may or may not have applied: the connection timed out or was lost while it
+    // ran outside a transaction, or while a transaction committed. It is never to be sent again
+    // blindly: `check()` numbers the look-up that tells whether it took effect (0: none), which the
+    // connection runs once it is connected again (see Connection::Confere).
+    bool outcomeUnknown() const { return outcomeUnknown_; }
+    quint64 check() const { return check_; }
+    void SetOutcomeUnknown(quint64 check = 0)
+    {
+        outcomeUnknown_ = true;
+        check_ = check;
+    }
 
 private:
     QString message_;
     QString statement_;
     bool connectionLost_;
     int code_;
+    bool outcomeUnknown_ = false;
+    quint64 check_ = 0;
 };

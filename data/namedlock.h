@@ -6,7 +6,7 @@ class Connection;
 // A lock every workstation of the database shares (the server's GET_LOCK, named within the
 // database), held while the object lives: for a check and a write that must not interleave with
 // another workstation's same check and write. The lock belongs to the connection's session, so
-// the check and the write must run on that connection.
+// the check and the write must run on that connection; a lost session let go of it.
 class NamedLock {
 public:
     // Waits up to `waitSeconds` for the lock; throws DbError when another workstation keeps it.
@@ -18,4 +18,5 @@ public:
 private:
     Connection& connection_;
     QString name_;
+    quint64 session_;  // the session that holds it
 };

@@ -308,6 +308,73 @@ void Query::CheckWritable(const QVector<int>& fields, const TableRef& t) const
                   SQL.Text());
 }
 
+QSqlQuery Query::RunPost(const QString& sql, const QVariantList& values, const std::function<WriteCheck()>& check)
+{
+    try {
+        return GetConnection().run(sql, values);
+    } catch (DbError& e) {
+        if (e.outcomeUnknown())
+            if (const WriteCheck c = check(); !c.statement.isEmpty()) e.SetOutcomeUnknown(GetConnection().checkOnReconnect(c));
+        throw;
+    }
+}
+
+QString Query::Holds(const Field& f, const QVariant& value) const
+{
+    const QString& name = f.FieldName();
+    // a DECIMAL column keeps fewer digits than the number sent
+    if (f.Kind() == FieldKind::Float) return QStringLiteral("ABS(%1 - %2) < 0.00005").arg(quoteName(name), placeholder(name));
+    return StillHolds(name, placeholder(name), f.Kind() == FieldKind::String && value.typeId() != QMetaType::QByteArray);
+}
+
+WriteCheck Query::InsertCheck(const TableRef& t, const Row& row, const QVector<int>& filled) const
+{
+    QStringList holds;
+    QVariantList values;
+    for (int i : filled) {
+        if (!comparable_.value(i)) continue;  // declared as another kind than the column's
+        holds << Holds(*fields_[size_t(i)], row[i]);
+        values << row[i];
+    }
+    if (holds.isEmpty()) return {};
+    const int key = KeyIndex(t);
+    const QString id = key >= 0 ? quoteName(fields_[size_t(key)]->FieldName()) : QStringLiteral("1");
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(id, TargetName(t), holds.join(QLatin1String(" AND ")));
+    if (key >= 0) sql += QStringLiteral(" ORDER BY %1 DESC").arg(id);
+    return {QStringLiteral("inclusão em %1").arg(t.name), sql + QStringLiteral(" LIMIT 1"), values};
+}
+
+WriteCheck Query::KeyCheck(const TableRef& t, const QVariant& id, bool gone) const
+{
+    const Field& key = KeyField(t);
+    const QString where = QStringLiteral("%1 = :id").arg(quoteName(key.FieldName()));
+    if (gone)
+        return {QStringLiteral("exclusão em %1 (código %2)").arg(t.name, id.toString()),
+                QStringLiteral("SELECT :id FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(TargetName(t), where),
+                {id, id}};
+    return {QStringLiteral("inclusão em %1").arg(t.name),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(quoteName(key.FieldName()), TargetName(t), where), {id}};
+}
+
+WriteOutcome Query::LookUpPost(quint64 check, Row& row)
+{
+    const CheckedWrite found = GetConnection().check(check);
+    const TableRef t = Target();
+    const int key = KeyIndex(t);
+    if (found.outcome != WriteOutcome::Done || key < 0) return found.outcome;
+    const QVariant id = state_ == DataSetState::Insert ? found.id : row[key];
+    // the row as stored: the columns of the table, by name
+    QSqlQuery q = GetConnection().run(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(TargetName(t), quoteName(fields_[size_t(key)]->FieldName())), {id});
+    if (!q.next()) return WriteOutcome::Unknown;  // gone again since
+    const QSqlRecord stored = q.record();
+    for (const auto& f : fields_) {
+        const int column = Writable(*f, t) ? stored.indexOf(f->FieldName()) : -1;
+        if (column >= 0) row[f->Index()] = q.isNull(column) ? QVariant() : f->Convert(q.value(column));
+    }
+    return WriteOutcome::Done;
+}
+
 void Query::WriteInsert(Row& row)
 {
     const TableRef t = Target();
@@ -328,9 +395,14 @@ void Query::WriteInsert(Row& row)
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(table, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    QSqlQuery q = GetConnection().run(sql, values);
-    if (Field* key = FindField(QStringLiteral("id")); key && Writable(*key, t) && row[key->Index()].isNull())
-        row[key->Index()] = key->Convert(q.lastInsertId());
+    QSqlQuery q = RunPost(sql, values, [&] { return InsertCheck(t, row, filled); });
+    Field* key = FindField(QStringLiteral("id"));
+    const bool keyed = key && Writable(*key, t);
+    if (keyed && row[key->Index()].isNull()) row[key->Index()] = key->Convert(q.lastInsertId());
+    if (Transaction* open = OpenTransaction()) {
+        if (keyed && !row[key->Index()].isNull()) open->FindBy(KeyCheck(t, row[key->Index()], false));
+        else if (const WriteCheck c = InsertCheck(t, row, filled); !c.statement.isEmpty()) open->FindBy(c, false);
+    }
 }
 
 void Query::WriteUpdate(Row& row, const Row& old, const QVector<int>& changed)
@@ -338,8 +410,8 @@ void Query::WriteUpdate(Row& row, const Row& old, const QVector<int>& changed)
     const TableRef t = Target();
     const QString table = TargetName(t);
     CheckWritable(changed, t);
-    QStringList sets, checks;
-    QVariantList setValues, checkValues;
+    QStringList sets, checks, written;
+    QVariantList setValues, checkValues, writtenValues;
     for (int i : changed) {
         const Field& f = *fields_[size_t(i)];
         if (f.Calculated()) continue;
@@ -353,17 +425,29 @@ void Query::WriteUpdate(Row& row, const Row& old, const QVector<int>& changed)
                       .arg(StillHolds(f.FieldName(), placeholder(f.FieldName(), QStringLiteral("_lido")), text),
                            StillHolds(f.FieldName(), placeholder(f.FieldName()), text));
         checkValues << old[i] << row[i];
+        written << Holds(f, row[i]);
+        writtenValues << row[i];
     }
     if (sets.isEmpty()) return;
     const Field& key = KeyField(t);
     const QString where = quoteName(key.FieldName()) + QStringLiteral(" = :id");
     QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QLatin1String(", ")), where);
     for (const QString& c : checks) sql += QStringLiteral(" AND ") + c;
-    QSqlQuery q = GetConnection().run(sql, setValues + QVariantList{old[key.Index()]} + checkValues);
-    if (q.numRowsAffected() > 0) return;
+    // found again: the row holding what was written (nothing to go by when no column compares)
+    WriteCheck found;
+    if (!written.isEmpty())
+        found = {QStringLiteral("alteração em %1 (código %2)").arg(t.name, old[key.Index()].toString()),
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4")
+                     .arg(quoteName(key.FieldName()), table, where, written.join(QLatin1String(" AND "))),
+                 QVariantList{old[key.Index()]} + writtenValues};
+    QSqlQuery q = RunPost(sql, setValues + QVariantList{old[key.Index()]} + checkValues, [&] { return found; });
+    if (q.numRowsAffected() > 0) {
+        if (Transaction* open = OpenTransaction(); open && !found.statement.isEmpty()) open->FindBy(found, false);
+        return;
+    }
     // nothing written: the row changed meanwhile, or it is gone
-    QSqlQuery found = GetConnection().run(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, where), {old[key.Index()]});
-    throw DbError(found.next() ? ChangedElsewhereMessage() : DeletedElsewhereMessage(), sql);
+    QSqlQuery gone = GetConnection().run(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, where), {old[key.Index()]});
+    throw DbError(gone.next() ? ChangedElsewhereMessage() : DeletedElsewhereMessage(), sql);
 }
 
 void Query::WriteDelete(const Row& row)
@@ -372,6 +456,8 @@ void Query::WriteDelete(const Row& row)
     const QString table = TargetName(t);
     const Field& key = KeyField(t);
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(table, quoteName(key.FieldName()));
-    QSqlQuery q = GetConnection().run(sql, {row[key.Index()]});
+    const WriteCheck gone = KeyCheck(t, row[key.Index()], true);
+    QSqlQuery q = RunPost(sql, {row[key.Index()]}, [&] { return gone; });
     if (q.numRowsAffected() == 0) throw DbError(DeletedElsewhereMessage(), sql);
+    if (Transaction* open = OpenTransaction()) open->FindBy(gone);
 }

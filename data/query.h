@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/statementtables.h"
@@ -44,6 +45,13 @@ private:
 // change. A change that cannot be written (a column of no table, of a joined table, a statement
 // that selects from no table) is refused with an error: nothing passes for saved. Posts made inside
 // a Transaction on the query's connection are taken back on its rows if the transaction rolls back.
+//
+// A post whose outcome the server did not confirm (DbError::outcomeUnknown) leaves the row as it
+// was before the post, and its error carries the look-up that finds it again at the next
+// connection: an inserted row by every value written (the newest such row), an edited one by its
+// key and new values, a deleted one by its key being gone. A row found stored is read again as it
+// is stored (see DataSet::Unconfirmed). Inside a transaction, the posts give the transaction these
+// look-ups for an unanswered COMMIT (see Transaction::FindBy).
 class Query : public DataSet {
     Q_OBJECT
 public:
@@ -80,6 +88,7 @@ protected:
     void WriteDelete(const Row& row) override;
     Transaction* OpenTransaction() const override;
     int RowKey() const override;
+    WriteOutcome LookUpPost(quint64 check, Row& row) override;
 
 private:
     // Statement with '?' placeholders and the values in order.
@@ -94,6 +103,12 @@ private:
     Field& KeyField(const TableRef& t) const;
     // Throws when a field with a value to write belongs to no column of the table.
     void CheckWritable(const QVector<int>& fields, const TableRef& t) const;
+    // The look-ups of posts (see above); an empty statement where nothing could find the row.
+    QString Holds(const Field& f, const QVariant& value) const;  // the column holds the value written
+    WriteCheck InsertCheck(const TableRef& t, const Row& row, const QVector<int>& filled) const;
+    WriteCheck KeyCheck(const TableRef& t, const QVariant& id, bool gone) const;
+    // Runs a post's statement; when its outcome is unknown, `check` finds it at the next connection.
+    QSqlQuery RunPost(const QString& sql, const QVariantList& values, const std::function<WriteCheck()>& check);
 
     Connection* connection_;
     QVector<Param> params_;

@@ -270,10 +270,12 @@ CREATE TABLE auditoria (
   idRota INT NULL,
   Anterior VARCHAR(1000) NULL,
   Novo VARCHAR(1000) NULL,
+  Token CHAR(32) NULL,   -- each row's own mark: finds the change again when its commit went unanswered
   PRIMARY KEY (id),
   KEY ix_auditoria_data (DataHora),
   KEY ix_auditoria_rota (idRota, DataHora),
-  KEY ix_auditoria_usuario (idUsuario, DataHora)
+  KEY ix_auditoria_usuario (idUsuario, DataHora),
+  UNIQUE KEY ux_auditoria_token (Token)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- A route's closing: the money counted at the office against what the settlement expected, per

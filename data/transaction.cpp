@@ -17,12 +17,25 @@ QString Savepoint(int depth) { return QStringLiteral("sp%1").arg(depth); }
 
 Transaction* Transaction::OpenOn(const Connection& connection) { return OpenTransactions().value(&connection); }
 
+QString Transaction::InterruptedMessage()
+{
+    return QStringLiteral("A transação foi interrompida no servidor e desfeita. Refaça a operação.");
+}
+
 Transaction::Transaction(Connection& connection)
     : connection_(connection), outer_(OpenOn(connection)), depth_(outer_ ? outer_->depth_ + 1 : 0)
 {
     // a START TRANSACTION inside an open one would commit it: an inner one is a savepoint of it
     connection_.run(outer_ ? QStringLiteral("SAVEPOINT ") + Savepoint(depth_) : QStringLiteral("START TRANSACTION"), {});
+    session_ = connection_.session();
     OpenTransactions().insert(&connection_, this);
+}
+
+void Transaction::FindBy(const WriteCheck& check, bool exact)
+{
+    if (checkExact_ || (!exact && !check_.statement.isEmpty())) return;
+    check_ = check;
+    checkExact_ = exact;
 }
 
 Transaction::~Transaction()
@@ -41,13 +54,18 @@ void Transaction::Leave() noexcept
 void Transaction::RollBack() noexcept
 {
     outcome_ = Outcome::RolledBack;
+    // A lost connection has taken the whole transaction back already (and so has a deadlock): the
+    // outer ones hold nothing that could still be committed as a whole. Its session gone, nothing
+    // is sent: the next session has no transaction to take back (and connecting could wait long).
+    bool partOnly = connection_.isOpen() && connection_.session() == session_;
     try {
-        connection_.run(outer_ ? QStringLiteral("ROLLBACK TO SAVEPOINT ") + Savepoint(depth_) : QStringLiteral("ROLLBACK"), {});
+        if (partOnly)
+            connection_.run(outer_ ? QStringLiteral("ROLLBACK TO SAVEPOINT ") + Savepoint(depth_) : QStringLiteral("ROLLBACK"), {});
     } catch (...) {
-        // A lost connection has taken the whole transaction back already (and so has a deadlock):
-        // the outer ones hold nothing that could still be committed as a whole.
-        for (Transaction* t = outer_; t; t = t->outer_) t->broken_ = true;
+        partOnly = false;
     }
+    if (!partOnly)
+        for (Transaction* t = outer_; t; t = t->outer_) t->broken_ = true;
     Leave();
     for (auto c = posted_.rbegin(); c != posted_.rend(); ++c) {
         if (DataSet* ds = c->dataSet.data()) {
@@ -68,10 +86,14 @@ void Transaction::Commit()
         throw DbError(QStringLiteral("A transação já foi desfeita: nada dela foi gravado."));
     if (broken_) {
         RollBack();
-        throw DbError(QStringLiteral("A transação foi interrompida no servidor e desfeita. Refaça a operação."));
+        throw DbError(InterruptedMessage());
     }
     try {
         connection_.run(outer_ ? QStringLiteral("RELEASE SAVEPOINT ") + Savepoint(depth_) : QStringLiteral("COMMIT"), {});
+    } catch (DbError& e) {
+        if (e.outcomeUnknown() && !check_.statement.isEmpty()) e.SetOutcomeUnknown(connection_.checkOnReconnect(check_));
+        RollBack();
+        throw;
     } catch (...) {
         RollBack();
         throw;
@@ -79,7 +101,10 @@ void Transaction::Commit()
     outcome_ = Outcome::Committed;
     Leave();
     // an inner part's posts are the outer one's now: taken back if it rolls back
-    if (outer_) outer_->posted_.insert(outer_->posted_.end(), std::make_move_iterator(posted_.begin()),
-                                       std::make_move_iterator(posted_.end()));
+    if (outer_) {
+        outer_->posted_.insert(outer_->posted_.end(), std::make_move_iterator(posted_.begin()),
+                               std::make_move_iterator(posted_.end()));
+        if (!check_.statement.isEmpty()) outer_->FindBy(check_, checkExact_);
+    }
     posted_.clear();
 }

@@ -1,6 +1,7 @@
 -- Upgrades a database made before the audit trail and route closings: run once, e.g.
 --   mariadb -h HOST -u USER -p DATABASE < data/upgrade-auditoria-fechamento.sql
--- Only adds tables; the sellers' app never reads them. Safe to run again.
+-- Only adds what is missing (tables, and the audit rows' Token column); the sellers' app never
+-- reads them. Safe to run again.
 
 SET NAMES utf8mb4;
 
@@ -15,11 +16,23 @@ CREATE TABLE IF NOT EXISTS auditoria (
   idRota INT NULL,
   Anterior VARCHAR(1000) NULL,
   Novo VARCHAR(1000) NULL,
+  Token CHAR(32) NULL,
   PRIMARY KEY (id),
   KEY ix_auditoria_data (DataHora),
   KEY ix_auditoria_rota (idRota, DataHora),
-  KEY ix_auditoria_usuario (idUsuario, DataHora)
+  KEY ix_auditoria_usuario (idUsuario, DataHora),
+  UNIQUE KEY ux_auditoria_token (Token)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- An audit table made before each row carried its own mark: the column (empty on the old rows,
+-- and on rows of writers that do not set it) and its unique key. Plain statements only (MySQL 8
+-- has no ADD COLUMN IF NOT EXISTS): @falta says whether it is missing.
+SET @falta = (SELECT COUNT(*) = 0 FROM information_schema.COLUMNS
+  WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'auditoria' AND COLUMN_NAME = 'Token');
+SET @comando = IF(@falta, 'ALTER TABLE auditoria ADD COLUMN Token CHAR(32) NULL, ADD UNIQUE KEY ux_auditoria_token (Token)', 'DO 0');
+PREPARE comando FROM @comando;
+EXECUTE comando;
+DEALLOCATE PREPARE comando;
 
 -- A route's closing: the money counted at the office against what the settlement expected, per
 -- payment form (amounts exact to 1/10000). `Atual` is 1 on the route's current closing and NULL

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include "widgets/errorboundary.h"
+#include "widgets/fieldlink.h"
 #include "widgets/seams.h"
 
 TfrmCadastro::TfrmCadastro(QWidget* owner, const QString& caption, const QString& recordCaption)
@@ -173,9 +174,68 @@ void TfrmCadastro::btnAlterarClick()
 void TfrmCadastro::btnSalvarClick()
 {
     if (!record_->Editing()) return;
+    if (record_->Unconfirmed()) {
+        ConfereGravacaoIncerta();
+        return;
+    }
     if (!Verifica()) return;
+    if (!ObrigatoriosPreenchidos()) return;
     record_->Post();
-    const QVariant id = record_->FieldByName(QStringLiteral("id")).Value();  // a new row's too
+    Salvo(record_->FieldByName(QStringLiteral("id")).Value());  // a new row's id too
+}
+
+void TfrmCadastro::ConfereGravacaoIncerta()
+{
+    // connecting may fail while the server is still out of reach: the look-up stays due
+    QString texto;
+    if (record_->ResolveUnconfirmed()) {
+        Salvo(record_->FieldByName(QStringLiteral("id")).Value());
+        texto = OutcomeMessage(WriteOutcome::Done) + QStringLiteral(" O registro foi lido de novo do servidor.");
+    } else {
+        btnPesquisarClick();  // the list as the server holds it
+        texto = OutcomeMessage(WriteOutcome::NotDone) + QStringLiteral(" Confira os dados e clique em Salvar para gravar.");
+    }
+    ui::MsgBox(QStringLiteral("Atenção"), texto, ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
+}
+
+bool TfrmCadastro::ObrigatoriosPreenchidos()
+{
+    const QVector<FieldDef>& declarados = record_->FieldDefs();
+    for (int i = 0; i < record_->FieldCount(); ++i) {
+        const Field& f = record_->Fields(i);
+        if (!f.Required() || f.Calculated() || !f.IsNull()) continue;
+        if (std::any_of(declarados.begin(), declarados.end(), [&](const FieldDef& d) {
+                return d.required && d.name.compare(f.FieldName(), Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        // the box's caption as the screen shows it, else the column's name
+        QWidget* caixa = CaixaDoCampo(f.FieldName());
+        QString nome;
+        for (const QLabel* rotulo : findChildren<QLabel*>())
+            if (caixa && rotulo->buddy() == caixa) nome = rotulo->text().remove(QLatin1Char('&')).trimmed();
+        if (nome.endsWith(QLatin1Char(':'))) nome.chop(1);
+        if (nome.isEmpty()) nome = f.FieldName().toUpper();
+        return Recusa(caixa, QStringLiteral("Preencha o campo %1.").arg(nome));
+    }
+    return true;
+}
+
+QWidget* TfrmCadastro::CaixaDoCampo(const QString& campo) const
+{
+    // the data box of the record page first, else any control showing the field
+    QWidget* achada = nullptr;
+    for (const FieldLink* link : findChildren<FieldLink*>()) {
+        auto* controle = qobject_cast<QWidget*>(link->parent());
+        if (!controle || link->GetDataSet() != record_ || link->FieldName().compare(campo, Qt::CaseInsensitive) != 0)
+            continue;
+        if (barra_.caixas.contains(controle)) return controle;
+        if (!achada) achada = controle;
+    }
+    return achada;
+}
+
+void TfrmCadastro::Salvo(const QVariant& id)
+{
     const int leituras = leiturasLista_;
     AposSalvar();
     if (record_->Active()) return;  // the register stays on the record

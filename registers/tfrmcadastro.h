@@ -118,6 +118,17 @@ protected:
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
+    // After the row is stored: the register's follow-up, then the list with the row.
+    void Salvo(const QVariant& id);
+    // A required column left empty that the register did not declare required itself: refused
+    // naming its box ("Preencha o campo KM INICIAL."). The declared ones keep the post's refusal.
+    bool ObrigatoriosPreenchidos();
+    QWidget* CaixaDoCampo(const QString& campo) const;
+    // A save the server did not confirm is looked up before Salvar may run again (before the
+    // checks, which would take the stored row for a duplicate): stored, the row is read again and
+    // the save's follow-up runs; not stored, the user is told and saves again.
+    void ConfereGravacaoIncerta();
+
     int leiturasLista_ = 0;  // times the list was read: a save's follow-up may have read it
     Query* record_ = nullptr;
     DataSource* recordSource_ = nullptr;

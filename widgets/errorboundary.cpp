@@ -1,6 +1,7 @@
 #include "widgets/errorboundary.h"
 #include <QWidget>
 #include <exception>
+#include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/errorlog.h"
 #include "data/recusa.h"
@@ -21,7 +22,23 @@ QString ScreenName(QWidget* screen)
     return w->objectName().isEmpty() ? cls : QStringLiteral("%1 (%2)").arg(w->objectName(), cls);
 }
 
-bool Guard(QWidget* screen, const std::function<void()>& fn)
+QString MensagemGravacaoConferida(const CheckedWrite& gravacao)
+{
+    return QStringLiteral("Conferida no servidor a gravação que não pôde ser confirmada (%1). %2")
+        .arg(gravacao.what, OutcomeMessage(gravacao.outcome));
+}
+
+namespace {
+// What the connection found, once it was back, about writes it could not confirm: told after the
+// handler that reconnected, unless the screen that made the write told it already.
+void ContaGravacoesConferidas(QWidget* screen)
+{
+    if (!DataModule1) return;
+    for (const CheckedWrite& c : DataModule1->UniConnection1.takeChecked())
+        MsgBox(QStringLiteral("Atenção"), MensagemGravacaoConferida(c), MsgIcon::Warning, MsgButtons::Ok, screen);
+}
+
+bool Run(QWidget* screen, const std::function<void()>& fn)
 {
     try {
         fn();
@@ -37,6 +54,14 @@ bool Guard(QWidget* screen, const std::function<void()>& fn)
         ShowError(screen, QStringLiteral("Erro desconhecido"));
     }
     return false;
+}
+} // namespace
+
+bool Guard(QWidget* screen, const std::function<void()>& fn)
+{
+    const bool ok = Run(screen, fn);
+    ContaGravacoesConferidas(screen);
+    return ok;
 }
 
 } // namespace ui

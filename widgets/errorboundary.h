@@ -14,6 +14,11 @@ class QWidget;
 // written to the program's log (see data/errorlog.h) with the screen it happened on. A Recusa
 // (data/recusa.h: a change the business refuses, not a failure) is shown instead as a warning
 // titled "Atenção" over the screen, with OK only, and is not logged.
+//
+// A write the server did not confirm (DbError::outcomeUnknown) is shown like any error; once the
+// connection is back and has checked whether it took effect, the handler that reconnected ends by
+// telling it ("... A gravação foi feita."), unless the screen that made the write told it itself.
+struct CheckedWrite;
 namespace ui {
 
 // The title of the error box.
@@ -24,6 +29,10 @@ bool Guard(QWidget* screen, const std::function<void()>& fn);
 
 // Shows an error text the way Guard does, with the details (a statement) under "Detalhes".
 void ShowError(QWidget* screen, const QString& message, const QString& details = {});
+
+// "Conferida no servidor a gravação que não pôde ser confirmada (inclusão em produtos). A gravação
+// foi feita."
+QString MensagemGravacaoConferida(const CheckedWrite& gravacao);
 
 // The screen as the log names it: the window's objectName and class ("frmCadCliente (TfrmCadCliente)").
 QString ScreenName(QWidget* screen);

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QThread>
+#include "data/auditoria.h"
 #include "data/datamodule.h"
 #include "data/query.h"
+#include "data/transaction.h"
 #include "tests/support/testdb.h"
 
 namespace {
@@ -103,6 +106,76 @@ TEST(Connection, AFrozenServerIsReportedOnceAndTheNextStatementConnectsAgain)
     QSqlQuery q = c.run(QStringLiteral("select count(*) from fornecedores"), {});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+// Connecting waits as long as a statement would, and a server that does not answer the greeting is
+// reported in the same words: the first statement gave up on it, and so does the reconnect.
+TEST(Connection, AReconnectToAStillFrozenServerIsReportedLikeTheStatement)
+{
+    if (!testdb::CanControlServer()) GTEST_SKIP() << "the test server is not ours to stop";
+    DbSettings s = testdb::Settings();
+    s.timeout = 3;
+    Connection c(s);
+    c.run(QStringLiteral("select 1"), {});
+
+    testdb::FreezeServer();
+    auto thaw = qScopeGuard([] { testdb::ThawServer(); });
+    for (const char* step : {"the open connection", "the reconnect"}) {
+        SCOPED_TRACE(step);
+        try {
+            c.run(QStringLiteral("select 1"), {});
+            ADD_FAILURE() << "an answer from a frozen server";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O servidor não respondeu em 3 s")) << qPrintable(e.message());
+            EXPECT_TRUE(e.connectionLost());
+        }
+        EXPECT_FALSE(c.isOpen());
+    }
+    testdb::ThawServer();
+    thaw.dismiss();
+    EXPECT_NO_THROW(c.run(QStringLiteral("select 1"), {}));
+}
+
+// A COMMIT the frozen server did not answer is applied when it wakes: the error says the outcome is
+// unknown, nothing is sent to take it back, and once the connection is back the transaction's audit
+// row tells it was committed.
+TEST(Connection, ACommitTheFrozenServerDidNotAnswerIsLookedUpOnceItIsBack)
+{
+    if (!testdb::CanControlServer()) GTEST_SKIP() << "the test server is not ours to stop";
+    testdb::Clear({QStringLiteral("despesas"), QStringLiteral("auditoria")});
+    DbSettings s = testdb::Settings();
+    s.timeout = 3;
+    Connection c(s);
+    quint64 number = 0;
+    {
+        Transaction t(c);
+        c.run(QStringLiteral("insert into despesas (idRota, valor, Detalhes) values (3, 10.5, 'PEDÁGIO')"), {});
+        RegistraAuditoria(c, {QStringLiteral("DESPESA INCLUIDA"), QStringLiteral("despesas"), 1, 3, QString(),
+                              QStringLiteral("valor=10,5")},
+                          1, QStringLiteral("ANA"));
+        testdb::FreezeServer();
+        auto thaw = qScopeGuard([] { testdb::ThawServer(); });
+        try {
+            t.Commit();
+            ADD_FAILURE() << "a frozen server committed";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.outcomeUnknown());
+            EXPECT_EQ(e.message(), QStringLiteral("O servidor não respondeu em 3 s. ") + UnknownWriteMessage());
+            number = e.check();
+        }
+    }
+    EXPECT_NE(number, 0u);
+    testdb::ThawServer();
+    for (int i = 0; i < 400 && testdb::Scalar(QStringLiteral("select count(*) from auditoria")).toInt() == 0; ++i)
+        QThread::msleep(25);  // the woken server commits what it had received
+
+    c.run(QStringLiteral("select 1"), {});
+    const QVector<CheckedWrite> told = c.takeChecked();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].number, number);
+    EXPECT_EQ(told[0].what, QStringLiteral("DESPESA INCLUIDA"));
+    EXPECT_EQ(told[0].outcome, WriteOutcome::Done);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from despesas")).toInt(), 1);
 }
 
 TEST(Connection, AServerThatDefaultsToOtherQuotingRulesIsPutRight)

@@ -165,6 +165,39 @@ TEST_F(PostsInATransaction, ARollbackLeavesTheDataSetAsTheDatabaseIs)
     }
 }
 
+// A transaction whose session is lost is over, even for a caller that goes on after the error: its
+// next statements are refused rather than run on their own in a new session, and nothing stays.
+TEST_F(PostsInATransaction, OnceItsSessionIsLostNothingMoreOfItIsSent)
+{
+    Query q;
+    q.SQL.Add(kLojas);
+    q.Open();
+    Query own;
+    own.SQL.Add(QStringLiteral("select connection_id() as id"));
+    own.Open();
+    Transaction t(q.GetConnection());
+    q.Locate(QStringLiteral("id"), 1);
+    q.Edit();
+    Set(q, "nome", "ANTES DA QUEDA");
+    q.Post();
+    testdb::Exec(QStringLiteral("kill connection ") + own.FieldByName(QStringLiteral("id")).AsString());
+    EXPECT_THROW(own.Open(), DbError);  // the loss is met, and the caller goes on
+    q.Locate(QStringLiteral("id"), 2);
+    q.Edit();
+    Set(q, "nome", "DEPOIS DA QUEDA");
+    try {
+        q.Post();
+        ADD_FAILURE() << "posted on its own";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), Transaction::InterruptedMessage());
+    }
+    q.Cancel();
+    EXPECT_THROW(t.Commit(), DbError);
+    EXPECT_EQ(Stored(), (QStringList{QStringLiteral("1 CAMINHÃO ACCELO"), QStringLiteral("2 VAN SPRINTER"),
+                                     QStringLiteral("3 MOTO CG")}));
+    EXPECT_EQ(Shown(q), Stored());
+}
+
 TEST_F(PostsInATransaction, AnInnerTransactionIsAPartOfTheOuterOne)
 {
     Query q;

@@ -1,6 +1,8 @@
 #include "tests/support/testdb.h"
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <csignal>
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -117,14 +119,32 @@ void StartServer()
              QString::number(LoadDbSettings().port), qEnvironmentVariable("RETAGUARDA_TEST_SQL_MODE")});
 }
 
-static void signalServer(int sig)
+static qint64 signalServer(int sig)
 {
     QFile pidFile(qEnvironmentVariable("RETAGUARDA_TEST_DBDIR") + QStringLiteral("/mysqld.pid"));
     const qint64 pid = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toLongLong() : 0;
     if (pid <= 0 || ::kill(pid_t(pid), sig) != 0) throw DbError(QStringLiteral("server signal failed"));
+    return pid;
 }
 
-void FreezeServer() { signalServer(SIGSTOP); }
+// The stop reaches each thread of the server in its own time (a busy machine may let one answer a
+// statement meanwhile): frozen means every thread shows as stopped.
+void FreezeServer()
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(signalServer(SIGSTOP)));
+    for (int i = 0; i < 500; ++i) {
+        bool stopped = true;
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+            const QByteArray text = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            const qsizetype state = text.lastIndexOf(')') + 2;  // the state follows the command's name
+            if (state > 1 && state < text.size() && text[state] != 'T' && text[state] != 't') stopped = false;
+        }
+        if (stopped) return;
+        QThread::msleep(2);
+    }
+}
+
 void ThawServer() { signalServer(SIGCONT); }
 
 } // namespace testdb
