@@ -4,7 +4,9 @@
 #include <QScreen>
 #include <memory>
 #include "data/datamodule.h"
+#include "frame/session.h"
 #include "frame/tfrmprincipal.h"
+#include "widgets/lembranca.h"
 
 int RunProgram(ScreenOpeners openers)
 {
@@ -16,6 +18,8 @@ int RunProgram(ScreenOpeners openers)
     QPointer<TfrmPrincipal> principal = new TfrmPrincipal(std::move(openers));  // shows the login first
     int rc = 0;
     if (principal->LoggedIn()) {
+        // from here on the screens open as this user left them
+        lembranca::Liga(CODUSUR);
         QObject::connect(principal.data(), &QDialog::finished, qApp, &QCoreApplication::quit);
         // maximised; the geometry also serves where no window manager maximises
         if (QScreen* screen = QGuiApplication::primaryScreen()) principal->setGeometry(screen->availableGeometry());
@@ -23,6 +27,7 @@ int RunProgram(ScreenOpeners openers)
         rc = QApplication::exec();
     }
     delete principal.data();  // whichever comes first: a pending disposal is dropped with it
+    lembranca::Desliga();
     DataModule1 = nullptr;
     return rc;
 }

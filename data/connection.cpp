@@ -9,6 +9,7 @@
 #include <QThread>
 #include <mysql.h>
 #include "data/dberror.h"
+#include "data/mensagemservidor.h"
 #include "data/sqlliteral.h"
 #include "data/transaction.h"
 
@@ -29,13 +30,6 @@ bool isConnectionLoss(const QSqlError& e)
     return e.type() == QSqlError::ConnectionError || codes.contains(e.nativeErrorCode());
 }
 
-QString errorText(const QSqlError& e)
-{
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty()) text = e.driverText().trimmed();
-    if (text.isEmpty()) text = e.text().trimmed();
-    return text;
-}
 
 // The client library's handle under Qt's driver.
 MYSQL* handleOf(const QSqlDatabase& db)
@@ -189,13 +183,13 @@ QSqlDatabase& Connection::database()
             const int code = e.nativeErrorCode().toInt();
             constexpr int kTlsFailed = 2026;
             if (code == kTlsFailed)
-                throw DbError(QStringLiteral("A conexão criptografada com o servidor falhou: ") + errorText(e), QString(),
+                throw DbError(QStringLiteral("A conexão criptografada com o servidor falhou: ") + TextoDoServidor(e), QString(),
                               true, code);
             // a server that takes the connection and never greets (frozen, or a network that drops
             // it) is told like a statement it did not answer
             if (isConnectionLoss(e) && tookTheTimeout(settings_, clock.elapsed()))
                 throw DbError(noAnswer(settings_), QString(), true, code);
-            throw DbError(errorText(e), QString(), true, code);
+            throw ErroDoServidor(e, QString(), true, settings_);
         }
         try {
             setUpSession();
@@ -286,7 +280,7 @@ void Connection::fail(const QSqlError& error, const QString& statement, qint64 e
         throw e;
     }
     if (timedOut) throw DbError(noAnswer(settings_), statement, true, code);
-    throw DbError(errorText(error), statement, lost, code);
+    throw ErroDoServidor(error, statement, lost, settings_);
 }
 
 quint64 Connection::checkOnReconnect(const WriteCheck& check)

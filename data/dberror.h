@@ -16,6 +16,15 @@ public:
     bool connectionLost() const { return connectionLost_; }
     // The server's or client library's error number; 0 for the layer's own errors.
     int code() const { return code_; }
+    // The server's or library's own text when the message says it in other words ("" when the
+    // message is that text): shown under "Detalhes" and kept in the log.
+    const QString& serverText() const { return serverText_; }
+    void SetServerText(const QString& text) { serverText_ = text; }
+    // The message followed by the server's own text, for a log or a terminal.
+    QString fullText() const
+    {
+        return serverText_.isEmpty() ? message_ : message_ + QStringLiteral(" (") + serverText_ + QLatin1Char(')');
+    }
     // Replaces the statement with the one the caller wrote (a query's text with its parameter names).
     void SetStatement(const QString& statement) { statement_ = statement; }
     // A write the server may or may not have applied: the connection timed out or was lost while it
@@ -33,6 +42,7 @@ public:
 private:
     QString message_;
     QString statement_;
+    QString serverText_;
     bool connectionLost_;
     int code_;
     bool outcomeUnknown_ = false;

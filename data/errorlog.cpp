@@ -42,6 +42,7 @@ QString MessageForLog(const QString& message)
 void LogDbError(const DbError& error, const QString& screen)
 {
     QStringList lines{QStringLiteral("tela: ") + screen, QStringLiteral("erro: ") + MessageForLog(error.message())};
+    if (!error.serverText().isEmpty()) lines << QStringLiteral("servidor: ") + MessageForLog(error.serverText());
     if (error.code() != 0) lines << QStringLiteral("código: ") + QString::number(error.code());
     if (!error.statement().isEmpty()) lines << QStringLiteral("comando:") << StatementForLog(error.statement());
     AppendLog(lines);

@@ -4,6 +4,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include "data/datamodule.h"
+#include "data/mensagemservidor.h"
 #include "data/pendingcell.h"
 #include "data/rowreader.h"
 #include "data/sqlliteral.h"
@@ -215,7 +216,8 @@ void Query::Fetch()
         }
     }
     if (q.lastError().isValid())
-        throw DbError(q.lastError().text(), SQL.Text(), q.lastError().type() == QSqlError::ConnectionError);
+        throw ErroDoServidor(q.lastError(), SQL.Text(), q.lastError().type() == QSqlError::ConnectionError,
+                             GetConnection().settings());
     pendingBytes_ = std::move(pendingBytes);
     pendingTypes_ = std::move(pendingTypes);
     SetRows(std::move(rows));

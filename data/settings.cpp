@@ -1,4 +1,5 @@
 #include "data/settings.h"
+#include "data/recusa.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -143,4 +144,10 @@ Money ValorMaximoLancamento()
     Money teto;
     if (!Money::tryParse(texto.trimmed(), teto) || teto <= Money()) teto = Money::fromUnits(1'000'000 * Money::kScale);
     return teto;
+}
+
+void ExigeValorPermitido(double valor)
+{
+    const Money teto = ValorMaximoLancamento();
+    if (!DentroDoTeto(valor, teto)) throw Recusa(MensagemAcimaDoPermitido(teto));
 }

@@ -52,7 +52,7 @@ void ExecutaArquivo(Connection& conn, const QString& caminho)
         try {
             conn.run(comando, {});
         } catch (const DbError& e) {
-            throw DbError(nome + QStringLiteral(": ") + e.message(), comando.left(300), e.connectionLost(), e.code());
+            throw DbError(nome + QStringLiteral(": ") + e.fullText(), comando.left(300), e.connectionLost(), e.code());
         }
     }
 }

@@ -85,6 +85,21 @@ QWidget* Periodo(QWidget* parent, QWidget* inicio, QWidget* fim)
     return periodo;
 }
 
+QLabel* LinhaDeTotal(QBoxLayout* corpo, QWidget* parent, const QString& caption, const QString& name)
+{
+    auto* linha = new QHBoxLayout;
+    linha->addStretch();
+    linha->addWidget(Rotulo(caption, parent));
+    auto* total = Rotulo(QString(), parent);
+    total->setObjectName(name);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setMinimumWidth(110);
+    total->setStyleSheet(QStringLiteral("color: navy"));
+    linha->addWidget(total);
+    corpo->addLayout(linha);
+    return total;
+}
+
 QLabel* Faixa(const QString& text, QWidget* parent, const QString& name)
 {
     QLabel* l = Rotulo(text, parent);

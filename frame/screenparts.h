@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 class DataSource;
+class QBoxLayout;
 class QAbstractItemView;
 class QAction;
 class QMenu;
@@ -26,6 +27,9 @@ QLabel* Rotulo(const QString& text, QWidget* parent);
 QWidget* Periodo(QWidget* parent, QWidget* inicio, QWidget* fim);
 
 QLabel* Faixa(const QString& text, QWidget* parent, const QString& name = {});
+// A line under a list with a total at its right: the caption, then the named label, right-aligned
+// and navy, that the screen fills. Returns the label.
+QLabel* LinhaDeTotal(QBoxLayout* corpo, QWidget* parent, const QString& caption, const QString& name);
 // A grid's pop-up menu, named, shown where the grid is right-clicked; and a named entry of it.
 // A DBGrid's menu ends with the grid's own "Exportar para planilha…".
 QMenu* MenuDaGrade(QAbstractItemView* grid, const QString& name);

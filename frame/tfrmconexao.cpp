@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include "data/connection.h"
+#include "data/mensagemservidor.h"
 #include "frame/screenparts.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
@@ -18,52 +19,20 @@ namespace {
 const std::pair<const char*, const char*> kTls[] = {
     {"desligado", "off"}, {"exigido", "required"}, {"verificar certificado", "verify-ca"}};
 
-// The server's and the client library's error numbers this screen names.
-enum : int {
-    kAcessoNegado = 1045,
-    kBancoDesconhecido = 1049,
-    kSemSocket = 2002,
-    kSemServidor = 2003,
-    kServidorDesconhecido = 2005,
-    kServidorSumiu = 2006,
-    kConexaoPerdida = 2013,
-    kTlsFalhou = 2026,
-};
+// The client library's error number of a failed TLS handshake.
+constexpr int kTlsFalhou = 2026;
 
 } // namespace
 
 QString MensagemConexao(const DbError& e, const DbSettings& s)
 {
-    QString texto;
-    switch (e.code()) {
-    case kSemSocket:
-    case kSemServidor:
-        texto = QStringLiteral("Não foi possível conectar ao servidor %1 na porta %2: nenhum servidor de banco de "
-                               "dados respondeu. Verifique o servidor, a porta e se o servidor está ligado.")
-                    .arg(s.host)
-                    .arg(s.port);
-        break;
-    case kServidorDesconhecido:
-        texto = QStringLiteral("O servidor \"%1\" não foi encontrado. Verifique o nome do servidor.").arg(s.host);
-        break;
-    case kAcessoNegado:
-        texto = QStringLiteral("O servidor recusou o usuário \"%1\" ou a senha do banco de dados.").arg(s.user);
-        break;
-    case kBancoDesconhecido:
-        texto = QStringLiteral("O banco de dados \"%1\" não existe no servidor %2.").arg(s.name, s.host);
-        break;
-    case kServidorSumiu:
-    case kConexaoPerdida:
+    QString texto = MensagemDoServidor(e.code(), e.serverText(), s);
+    // connecting, a connection that fell was a server that did not answer in time
+    if (e.connectionLost() && (texto.isEmpty() || e.code() == 2006 || e.code() == 2013))
         texto = QStringLiteral("O servidor %1 não respondeu em %2 s.").arg(s.host).arg(s.timeout);
-        break;
-    case kTlsFalhou:
-        texto = QStringLiteral("A conexão criptografada (TLS) com o servidor %1 falhou.").arg(s.host);
-        break;
-    default:
-        texto = e.connectionLost() ? QStringLiteral("O servidor %1 não respondeu em %2 s.").arg(s.host).arg(s.timeout)
-                                   : QStringLiteral("Não foi possível conectar ao banco de dados.");
-    }
-    return texto + QStringLiteral("\nDetalhes: ") + e.message();
+    if (e.code() == kTlsFalhou) texto = QStringLiteral("A conexão criptografada (TLS) com o servidor %1 falhou.").arg(s.host);
+    if (texto.isEmpty()) texto = QStringLiteral("Não foi possível conectar ao banco de dados.");
+    return texto + QStringLiteral("\nDetalhes: ") + (e.serverText().isEmpty() ? e.message() : e.serverText());
 }
 
 TfrmConexao::TfrmConexao(QWidget* owner, const QString& motivo)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <typeinfo>
 #include "frame/screenparts.h"
 #include "widgets/errorboundary.h"
+#include "widgets/lembranca.h"
 #include "widgets/calcedit.h"
 #include "widgets/dbedit.h"
 #include "widgets/maskedit.h"
@@ -179,6 +181,14 @@ void CentreOnScreen(QWidget* window)
 
 void TfrmModelo::showEvent(QShowEvent* e)
 {
-    if (!centred_ && !isMaximized()) { CentreOnScreen(this); centred_ = true; }
+    // the size and place the user left it in, else centred
+    if (!centred_ && !lembranca::RestauraJanela(this) && !isMaximized()) CentreOnScreen(this);
+    centred_ = true;
     QDialog::showEvent(e);
+}
+
+void TfrmModelo::hideEvent(QHideEvent* e)
+{
+    if (!e->spontaneous()) lembranca::GuardaJanela(this);
+    QDialog::hideEvent(e);
 }

@@ -12,6 +12,7 @@
 #include "data/datamodule.h"
 #include "data/errorlog.h"
 #include "data/estrutura.h"
+#include "data/mensagemservidor.h"
 #include "frame/figuras.h"
 #include "frame/marcaconexao.h"
 #include "frame/openscreen.h"
@@ -81,8 +82,7 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
             for (const estrutura::Diferenca& d : diferencas) log << d.texto;
             AppendLog(log);
             ui::MsgBox(QStringLiteral("Atenção"),
-                       QStringLiteral("O banco de dados precisa ser atualizado: peça ao responsável para rodar "
-                                      "retaguarda-admin atualizar."),
+                       MensagemAtualizarBanco(),
                        ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
         }
         emit EstruturaVerificada();
@@ -121,6 +121,10 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     btnLogoff->setMaximumWidth(220);
     btnLogoff->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     btnSair = AddButton(QStringLiteral("btnSair"), QStringLiteral("Sair / Exit"), QStringLiteral("sair"));
+    connect(btnLogoff, &QToolButton::clicked, this, [this] {
+        if (!usuarioDesde_.isEmpty())
+            ui::MsgBox(QStringLiteral("Usuário"), usuarioDesde_, ui::MsgIcon::Information, ui::MsgButtons::Ok, this);
+    });
 
     connect(CadUsuario, &QAction::triggered, this, [this] { Open(openers_.CadUsuario, QStringLiteral("CADASTRO DE USUÁRIO")); });
     connect(btnCadCliente, &QToolButton::clicked, this, [this] { Open(openers_.CadCliente, QStringLiteral("CADASTRO DE CLIENTES")); });
@@ -207,7 +211,7 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
         ui::ShowModal(login.data());
         loggedIn_ = login && login->Sucesso();
         if (loggedIn_) {
-            btnLogoff->setText(login->Sessao().usuario);
+            MostraUsuario(login->Sessao(), QDateTime::currentDateTime());
             bntConexoesClick();
         }
         frmLogin = nullptr;
@@ -343,4 +347,18 @@ void TfrmPrincipal::MostraConexoes(const QVector<Conexao>& list, bool ok)
         memConexao->First();
     });
     emit ConexoesAtualizadas();
+}
+
+void TfrmPrincipal::MostraUsuario(const ::Sessao& sessao, const QDateTime& desde)
+{
+    // the button only shows who is working (it logs nobody off); a click tells it in full
+    btnLogoff->setText(sessao.usuario);
+    const QString nivel = sessao.nivel == QLatin1String("1")   ? QStringLiteral("SUPER")
+                          : sessao.nivel == QLatin1String("2") ? QStringLiteral("AUXILIAR")
+                          : sessao.nivel == QLatin1String("5") ? QStringLiteral("VENDEDOR")
+                                                               : sessao.nivel;
+    usuarioDesde_ = QStringLiteral("Usuário: %1 (código %2, nível %3)\nConectado desde %4 às %5")
+                        .arg(sessao.usuario, sessao.codusur, nivel, FormatShortDate(desde.date()),
+                             FormatLongTime(desde.time()));
+    btnLogoff->setToolTip(usuarioDesde_);
 }

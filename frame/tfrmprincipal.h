@@ -1,5 +1,6 @@
 #pragma once
 #include <QAction>
+#include <QDateTime>
 #include <QLabel>
 #include <QPointer>
 #include <QThread>
@@ -8,6 +9,7 @@
 #include "data/connection.h"
 #include "data/datasource.h"
 #include "frame/conexoes.h"
+#include "frame/session.h"
 #include "frame/screenopeners.h"
 #include "frame/tfrmmodelo.h"
 
@@ -37,7 +39,7 @@ public:
     QToolButton* btnAuditoria;  // level 1 only
     QToolButton* btnCadFornecedor;  // level 1 only: the suppliers register
     QToolButton* btnContasAReceber;  // levels 1 and 2: what customers owe
-    QToolButton* btnLogoff;
+    QToolButton* btnLogoff;  // shows who is logged in; a click tells since when
     QToolButton* bntConexoes;
     QAction *CadProd, *CadUsuario;
     DBGrid* DBGrid1;
@@ -65,9 +67,11 @@ private:
     void Open(const ScreenOpeners::Opener& opener, const QString& caption);
     void MostraConexoes(const QVector<Conexao>& list, bool ok);
     void LayoutBody();
+    void MostraUsuario(const Sessao& sessao, const QDateTime& desde);
 
     ScreenOpeners openers_;
     bool loggedIn_ = false;
+    QString usuarioDesde_;  // who is logged in and since when, as the button tells it
     bool refreshing_ = false;
     QPointer<QThread> refresh_;
     QPointer<QThread> verificacao_;

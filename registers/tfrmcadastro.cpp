@@ -104,7 +104,7 @@ void TfrmCadastro::Iniciar()
     btnPesquisar->setVisible(botaoPesquisar);
     btnExcluir->setVisible(botaoExcluir);
     MaskEdit1->setFocus();  // the hands start in the search box
-    ui::Guard(this, [this] { btnPesquisarClick(); });
+    btnPesquisarClick();
     MostraListagem();
 }
 

@@ -90,11 +90,9 @@ TfrmCadCliente::TfrmCadCliente(QWidget* owner, AbreExtrato abreExtrato)
     ui::OnClick(btnExtrato, this, [this] { btnExtratoClick(); });
 
     // the filter starts on "<< TODOS >>"
-    ui::Guard(this, [this] {
-        qryVendedor->Open();
-        qryVendedor->Locate(QStringLiteral("id"), 0);
-        DBLookupComboBox1->SetKeyValue(qryVendedor->FieldByName(QStringLiteral("id")).Value());
-    });
+    qryVendedor->Open();
+    qryVendedor->Locate(QStringLiteral("id"), 0);
+    DBLookupComboBox1->SetKeyValue(qryVendedor->FieldByName(QStringLiteral("id")).Value());
     Iniciar();
 }
 

@@ -6,6 +6,7 @@
 #include "core/numberformat.h"
 #include "frame/openscreen.h"
 #include "frame/session.h"
+#include "frame/somas.h"
 #include "frame/valuehelpers.h"
 #include "registers/recordpage.h"
 #include "registers/tfrmprocprod.h"
@@ -125,6 +126,8 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
     pagina->addWidget(faixa);
     pagina->addLayout(entrada);
     pagina->addWidget(DBGrid1, 1);
+    lblTotalCusto = LinhaDeTotal(pagina, TabCadastro, QStringLiteral("CUSTO DO KIT"), QStringLiteral("lblTotalCusto"));
+    lblTotal = LinhaDeTotal(pagina, TabCadastro, QStringLiteral("TOTAL DO KIT"), QStringLiteral("lblTotal"));
 
     // the list page: no Pesquisar, the box captioned "DESCRIÇÃO", the active-only filter
     Edit1 = MaskEdit1;
@@ -153,6 +156,7 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
     connect(dscLista, &DataSource::DataChange, this, [this] { dscKitsDataChange(qryLista); });
     connect(dscItens, &DataSource::DataChange, this, [this] {
         if (qryItens->Active()) DBGrid1->setEnabled(qryItens->RecordCount() > 0);
+        MostraTotais();
     });
 
     ui::OnClick(btnInserir, this, [this] { btnInserirClick(); });
@@ -182,6 +186,13 @@ void TfrmCadKits::AchaLista()
     qryLista->SQL.Clear();
     qryLista->SQL.Add(QStringLiteral("select * from cadKits"));
     if (CheckBox1->isChecked()) qryLista->SQL.Add(QStringLiteral("WHERE ATIVO='S'"));
+    // the box searches like every register's: part of the description
+    const QString texto = Edit1->Text();
+    if (!texto.isEmpty()) {
+        qryLista->SQL.Add(CheckBox1->isChecked() ? QStringLiteral("and descricao like :paramEdit")
+                                                 : QStringLiteral("WHERE descricao like :paramEdit"));
+        qryLista->ParamByName(QStringLiteral("paramEdit")).SetAsString(QLatin1Char('%') + texto + QLatin1Char('%'));
+    }
     qryLista->SQL.Add(QStringLiteral("ORDER BY DESCRICAO"));
     qryLista->Open();
 }
@@ -214,6 +225,17 @@ void TfrmCadKits::CarregaItens()
     qryItens->Open();
     itensDoKit_ = kit.toLongLong();
     FormataNumeroQuery();
+}
+
+void TfrmCadKits::MostraTotais()
+{
+    const bool itens = qryItens->Active();
+    const auto total = [&](const QString& preco) {
+        return itens ? FormatMoney(QStringLiteral("##,##0.00"), SomaProdutos(*qryItens, QStringLiteral("qt"), preco))
+                     : QString();
+    };
+    lblTotalCusto->setText(total(QStringLiteral("precocusto")));
+    lblTotal->setText(total(QStringLiteral("preco")));
 }
 
 qint64 TfrmCadKits::HeaderId() const

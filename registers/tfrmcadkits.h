@@ -43,13 +43,16 @@ public:
     // list grid, reached through TfrmCadastro::DBGrid1).
     DBGrid* DBGrid1;
     DBGrid* DBGrid2;
+    QLabel* lblTotalCusto;  // the kit's items at cost
+    QLabel* lblTotal;       // the kit's items at their price
     // List page
-    MaskEdit* Edit1;       // the pattern's search box, captioned "DESCRIÇÃO"; not used by the list
+    MaskEdit* Edit1;       // the pattern's search box, captioned "DESCRIÇÃO": part of the description
     QCheckBox* CheckBox1;  // "SOMENTE ATIVOS"
 
     void AchaLista();
     void AchaProd(const QString& CodProd);
     void CalculaSubTotal();
+    void MostraTotais();
     void btnInserirClick();
     // The Delete key in the items grid.
     void ExcluiItem();

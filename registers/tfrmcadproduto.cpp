@@ -81,7 +81,7 @@ TfrmCadProduto::TfrmCadProduto(QWidget* owner)
     ui::OnClick(btnInserir, this, [this] { btnInserirClick(); });
     ui::OnClick(btnFornecedores, this, [this] { btnFornecedoresClick(); });
 
-    ui::Guard(this, [this] { qryFornecedor->Open(); });
+    qryFornecedor->Open();
     Iniciar();
 }
 

@@ -48,16 +48,14 @@ TfrmFichas::TfrmFichas(QWidget* owner, qint64 idCliente, const QString& nomeClie
     DBGrid1->SetDataSource(dsFichas);
 
 
-    ui::Guard(this, [&] {
-        // cards in the order of their numbers, which are text
-        qryFichas->SQL.Add(QStringLiteral("select p.id, p.ficha, p.emissao,"));
-        qryFichas->SQL.Add(QStringLiteral("  (select coalesce(sum(e.qnt * e.preco), 0) from estoqueficha e where e.idPedido = p.id) valor,"));
-        qryFichas->SQL.Add(QStringLiteral("  p.rota"));
-        qryFichas->SQL.Add(QStringLiteral("from pedidocliente p"));
-        qryFichas->SQL.Add(QStringLiteral("where p.idCliente = ") + QString::number(idCliente));
-        qryFichas->SQL.Add(QStringLiteral("order by p.ficha + 0, p.ficha, p.id"));
-        qryFichas->Open();
-        FormataNumeroQuery();
-    });
+    // cards in the order of their numbers, which are text
+    qryFichas->SQL.Add(QStringLiteral("select p.id, p.ficha, p.emissao,"));
+    qryFichas->SQL.Add(QStringLiteral("  (select coalesce(sum(e.qnt * e.preco), 0) from estoqueficha e where e.idPedido = p.id) valor,"));
+    qryFichas->SQL.Add(QStringLiteral("  p.rota"));
+    qryFichas->SQL.Add(QStringLiteral("from pedidocliente p"));
+    qryFichas->SQL.Add(QStringLiteral("where p.idCliente = ") + QString::number(idCliente));
+    qryFichas->SQL.Add(QStringLiteral("order by p.ficha + 0, p.ficha, p.id"));
+    qryFichas->Open();
+    FormataNumeroQuery();
 }
 

@@ -4,6 +4,7 @@
 #include "data/query.h"
 #include "data/recusa.h"
 #include "data/rotafechada.h"
+#include "data/settings.h"
 #include "frame/auditoria.h"
 
 namespace {
@@ -53,7 +54,11 @@ qint64 LancaNoEstoque(qint64 idRota, qint64 idProduto, double qnt, qint64 idVend
     q.ParamByName(QStringLiteral("id")).SetAsInteger(idProduto);
     q.Open();
     if (q.IsEmpty()) throw Recusa(QStringLiteral("Produto não encontrado."));  // deleted meanwhile
-    InsereEstoque(idRota, idProduto, q.FieldByName(QStringLiteral("preco")).AsFloat(), qnt, idVendedor);
+    const double preco = q.FieldByName(QStringLiteral("preco")).AsFloat();
+    // a pasted quantity reaches here unchecked by the box's keys
+    ExigeValorPermitido(qnt);
+    ExigeValorPermitido(qnt * preco);
+    InsereEstoque(idRota, idProduto, preco, qnt, idVendedor);
 
     q.Close();
     q.SQL.Clear();

@@ -75,11 +75,9 @@ TfrmCadRota::TfrmCadRota(QWidget* owner, Abridor abreCadKits)
     ui::ConnectGuarded(DetalhesdaRota1, &QAction::triggered, this, [this] { DetalhesdaRota1Click(); });
 
     // the list starts with every seller's routes
-    ui::Guard(this, [this] {
-        qryVendedores->Open();
-        qryVendedores->First();
-        DBLookupComboBox1->SetKeyValue(qryVendedores->FieldByName(QStringLiteral("id")).Value());
-    });
+    qryVendedores->Open();
+    qryVendedores->First();
+    DBLookupComboBox1->SetKeyValue(qryVendedores->FieldByName(QStringLiteral("id")).Value());
     btnInformarKits->setEnabled(false);
     Iniciar();
 }

@@ -7,7 +7,7 @@
 #include "frame/openscreen.h"
 #include "frame/screenparts.h"
 #include "routes/partesrota.h"
-#include "routes/somas.h"
+#include "frame/somas.h"
 #include "routes/tfrmprodrota.h"
 #include "widgets/dbgrid.h"
 #include "widgets/errorboundary.h"
@@ -139,43 +139,41 @@ TfrmDetRota::TfrmDetRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
     ui::ConnectGuarded(DBGrid2, &DBGrid::DblClick, this, [this] { DBGrid2DblClick(); });
 
     const QString rota = QString::number(idRota_);
-    ui::Guard(this, [&] {
-        // the vehicle as people know it: its name, else its plate, else (gone from the register) its code
-        qryRota->SQL.Add(QStringLiteral("select rotas.*, usuarios.nome,"));
-        qryRota->SQL.Add(QStringLiteral("coalesce(nullif(trim(lojas.nome), ''), nullif(trim(lojas.endereco), ''),"));
-        qryRota->SQL.Add(QStringLiteral("cast(rotas.veiculo as char)) nomeveiculo from rotas"));
-        qryRota->SQL.Add(QStringLiteral("inner join usuarios on usuarios.id = rotas.idRef"));
-        qryRota->SQL.Add(QStringLiteral("left join lojas on lojas.id = rotas.veiculo"));
-        qryRota->SQL.Add(QStringLiteral("where rotas.id = ") + rota);
-        qryRota->Open();
+    // the vehicle as people know it: its name, else its plate, else (gone from the register) its code
+    qryRota->SQL.Add(QStringLiteral("select rotas.*, usuarios.nome,"));
+    qryRota->SQL.Add(QStringLiteral("coalesce(nullif(trim(lojas.nome), ''), nullif(trim(lojas.endereco), ''),"));
+    qryRota->SQL.Add(QStringLiteral("cast(rotas.veiculo as char)) nomeveiculo from rotas"));
+    qryRota->SQL.Add(QStringLiteral("inner join usuarios on usuarios.id = rotas.idRef"));
+    qryRota->SQL.Add(QStringLiteral("left join lojas on lojas.id = rotas.veiculo"));
+    qryRota->SQL.Add(QStringLiteral("where rotas.id = ") + rota);
+    qryRota->Open();
 
-        const QString cartoes = QStringLiteral("where estoqueficha.idPedido in (select id from pedidocliente where rota = ") + rota;
-        for (const QString& l : {QStringLiteral("select estoqueficha.idProduto,"),
-                                 QStringLiteral("produtos.nome, sum(estoqueficha.qnt) qtde,"),
-                                 QStringLiteral("sum(recolhimentomercadoria.vendeu) vendas, sum(recolhimentomercadoria.devolveu) devolucoes,"),
-                                 QStringLiteral("max(estoqueficha.preco) preco, "),
-                                 QStringLiteral("sum(recolhimentomercadoria.vendeu*estoqueficha.preco) totalv,"),
-                                 QStringLiteral("sum(recolhimentomercadoria.devolveu*estoqueficha.preco) totald"),
-                                 QStringLiteral("from estoqueficha"),
-                                 QStringLiteral("left join recolhimentomercadoria on estoqueficha.id = recolhimentomercadoria.idProduto"),
-                                 QStringLiteral("left join produtos on produtos.id = estoqueficha.idProduto"),
-                                 cartoes + QLatin1Char(')'),
-                                 QStringLiteral("group by estoqueficha.idProduto"),
-                                 QStringLiteral("order by estoqueficha.idProduto")})
-            qryHistorico->SQL.Add(l);
-        qryHistorico->Open();
+    const QString cartoes = QStringLiteral("where estoqueficha.idPedido in (select id from pedidocliente where rota = ") + rota;
+    for (const QString& l : {QStringLiteral("select estoqueficha.idProduto,"),
+                             QStringLiteral("produtos.nome, sum(estoqueficha.qnt) qtde,"),
+                             QStringLiteral("sum(recolhimentomercadoria.vendeu) vendas, sum(recolhimentomercadoria.devolveu) devolucoes,"),
+                             QStringLiteral("max(estoqueficha.preco) preco, "),
+                             QStringLiteral("sum(recolhimentomercadoria.vendeu*estoqueficha.preco) totalv,"),
+                             QStringLiteral("sum(recolhimentomercadoria.devolveu*estoqueficha.preco) totald"),
+                             QStringLiteral("from estoqueficha"),
+                             QStringLiteral("left join recolhimentomercadoria on estoqueficha.id = recolhimentomercadoria.idProduto"),
+                             QStringLiteral("left join produtos on produtos.id = estoqueficha.idProduto"),
+                             cartoes + QLatin1Char(')'),
+                             QStringLiteral("group by estoqueficha.idProduto"),
+                             QStringLiteral("order by estoqueficha.idProduto")})
+        qryHistorico->SQL.Add(l);
+    qryHistorico->Open();
 
-        for (const QString& l : {QStringLiteral("select estoquerota.idProduto, produtos.nome, estoquerota.qnt, estoquerota.preco,"),
-                                 QStringLiteral("(estoquerota.qnt * estoquerota.preco) total"),
-                                 QStringLiteral("from estoquerota"),
-                                 QStringLiteral("inner join produtos on produtos.id = estoquerota.idProduto"),
-                                 QStringLiteral("where idRota = ") + rota,
-                                 QStringLiteral("order by estoquerota.idProduto")})
-            qryEstoque->SQL.Add(l);
-        qryEstoque->Open();
-        FormataNumeroQuery();
-        Valores();
-    });
+    for (const QString& l : {QStringLiteral("select estoquerota.idProduto, produtos.nome, estoquerota.qnt, estoquerota.preco,"),
+                             QStringLiteral("(estoquerota.qnt * estoquerota.preco) total"),
+                             QStringLiteral("from estoquerota"),
+                             QStringLiteral("inner join produtos on produtos.id = estoquerota.idProduto"),
+                             QStringLiteral("where idRota = ") + rota,
+                             QStringLiteral("order by estoquerota.idProduto")})
+        qryEstoque->SQL.Add(l);
+    qryEstoque->Open();
+    FormataNumeroQuery();
+    Valores();
 }
 
 // The value of the stock as loaded and of what was sold and returned, added up in fixed point.

@@ -7,7 +7,7 @@
 #include "frame/screenparts.h"
 #include "routes/estoquerota.h"
 #include "routes/partesrota.h"
-#include "routes/somas.h"
+#include "frame/somas.h"
 #include "widgets/dbgrid.h"
 #include "widgets/errorboundary.h"
 #include "widgets/numberkeys.h"
@@ -98,21 +98,19 @@ TfrmEstoque::TfrmEstoque(QWidget* owner, qint64 numrota, qint64 CodVendedor, con
     ui::OnClick(btnInserir, this, [this] { btnInserirClick(); });
     ui::ConnectGuarded(Excluir1, &QAction::triggered, this, [this] { Excluir1Click(); });
 
-    ui::Guard(this, [this] {
-        qryProd->Open();
-        if (!qryProd->IsEmpty()) {
-            qryProd->First();
-            dblProduto->SetKeyValue(qryProd->FieldByName(QStringLiteral("id")).Value());
-        }
-        qryLista->SQL.Add(QStringLiteral("select estoquerota.id , produtos.id codprod, produtos.nome, estoquerota.preco, estoquerota.qnt,"));
-        qryLista->SQL.Add(QStringLiteral("estoquerota.preco* estoquerota.qnt  Total"));
-        qryLista->SQL.Add(QStringLiteral("from estoquerota, produtos"));
-        qryLista->SQL.Add(QStringLiteral("where  estoquerota.idProduto = produtos.id"));
-        qryLista->SQL.Add(QStringLiteral("and estoquerota.idRota=:idRota"));
-        qryLista->SQL.Add(QStringLiteral("order by produtos.nome"));
-        qryLista->ParamByName(QStringLiteral("idRota")).SetAsInteger(numrota_);
-        AbreLista();
-    });
+    qryProd->Open();
+    if (!qryProd->IsEmpty()) {
+        qryProd->First();
+        dblProduto->SetKeyValue(qryProd->FieldByName(QStringLiteral("id")).Value());
+    }
+    qryLista->SQL.Add(QStringLiteral("select estoquerota.id , produtos.id codprod, produtos.nome, estoquerota.preco, estoquerota.qnt,"));
+    qryLista->SQL.Add(QStringLiteral("estoquerota.preco* estoquerota.qnt  Total"));
+    qryLista->SQL.Add(QStringLiteral("from estoquerota, produtos"));
+    qryLista->SQL.Add(QStringLiteral("where  estoquerota.idProduto = produtos.id"));
+    qryLista->SQL.Add(QStringLiteral("and estoquerota.idRota=:idRota"));
+    qryLista->SQL.Add(QStringLiteral("order by produtos.nome"));
+    qryLista->ParamByName(QStringLiteral("idRota")).SetAsInteger(numrota_);
+    AbreLista();
 }
 
 void TfrmEstoque::AbreLista()

@@ -6,7 +6,7 @@
 #include "frame/screenparts.h"
 #include "routes/cargakits.h"
 #include "routes/partesrota.h"
-#include "routes/somas.h"
+#include "frame/somas.h"
 #include "widgets/dbgrid.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
@@ -119,23 +119,21 @@ TfrmKitRota::TfrmKitRota(QWidget* owner, qint64 idRota) : TfrmModelo(owner), idR
     });
     ui::ConnectGuarded(RetirarKit1, &QAction::triggered, this, [this] { ExcluiKit(); });
 
-    ui::Guard(this, [this] {
-        qryRota->SQL.Add(QStringLiteral("select * from rotas"));
-        qryRota->SQL.Add(QStringLiteral("where id=") + QString::number(idRota_));
-        qryRota->Open();
+    qryRota->SQL.Add(QStringLiteral("select * from rotas"));
+    qryRota->SQL.Add(QStringLiteral("where id=") + QString::number(idRota_));
+    qryRota->Open();
 
-        qryKits->SQL.Add(QStringLiteral("SELECT * FROM cadKits WHERE Ativo='S'"));
-        qryKits->SQL.Add(QStringLiteral("and descricao<>''"));
-        qryKits->SQL.Add(QStringLiteral("ORDER BY descricao;"));
-        qryKits->Open();
-        const bool temKit = !qryKits->IsEmpty();
-        edtQt->setEnabled(temKit);
-        btnInserir->setEnabled(temKit);
-        edtQt->SetValue(1);
-        if (temKit) DBLookupComboBox1->SetKeyValue(qryKits->FieldByName(QStringLiteral("id")).Value());
+    qryKits->SQL.Add(QStringLiteral("SELECT * FROM cadKits WHERE Ativo='S'"));
+    qryKits->SQL.Add(QStringLiteral("and descricao<>''"));
+    qryKits->SQL.Add(QStringLiteral("ORDER BY descricao;"));
+    qryKits->Open();
+    const bool temKit = !qryKits->IsEmpty();
+    edtQt->setEnabled(temKit);
+    btnInserir->setEnabled(temKit);
+    edtQt->SetValue(1);
+    if (temKit) DBLookupComboBox1->SetKeyValue(qryKits->FieldByName(QStringLiteral("id")).Value());
 
-        AbreLista();
-    });
+    AbreLista();
 }
 
 void TfrmKitRota::AbreLista()

@@ -39,21 +39,19 @@ TfrmProdRota::TfrmProdRota(QWidget* owner, qint64 numrota, qint64 produto) : Tfr
     body->addWidget(Faixa(QStringLiteral("HISTORICO PRODUTO"), QStringLiteral("pnlHistorico")));
     body->addWidget(DBGrid1, 1);
 
-    ui::Guard(this, [&] {
-        const QStringList linhas = {
-            QStringLiteral("select estoqueficha.id, estoqueficha.idPedido, estoqueficha.idProduto,"),
-            QStringLiteral("produtos.nome, estoqueficha.preco, estoqueficha.qnt,"),
-            QStringLiteral("recolhimentomercadoria.vendeu, recolhimentomercadoria.devolveu"),
-            QStringLiteral("from estoqueficha"),
-            QStringLiteral("left join recolhimentomercadoria on estoqueficha.id = recolhimentomercadoria.idProduto"),
-            QStringLiteral("left join produtos on produtos.id = estoqueficha.idProduto"),
-            QStringLiteral("where estoqueficha.idPedido in (select id from pedidocliente where rota =") +
-                QString::number(numrota) + QLatin1Char(')'),
-            QStringLiteral("and estoqueficha.idProduto = ") + QString::number(produto),
-            QStringLiteral("order by estoqueficha.id"),
-        };
-        for (const QString& l : linhas) qryHistorico->SQL.Add(l);
-        qryHistorico->Open();
-        FormataNumeroQuery();
-    });
+    const QStringList linhas = {
+        QStringLiteral("select estoqueficha.id, estoqueficha.idPedido, estoqueficha.idProduto,"),
+        QStringLiteral("produtos.nome, estoqueficha.preco, estoqueficha.qnt,"),
+        QStringLiteral("recolhimentomercadoria.vendeu, recolhimentomercadoria.devolveu"),
+        QStringLiteral("from estoqueficha"),
+        QStringLiteral("left join recolhimentomercadoria on estoqueficha.id = recolhimentomercadoria.idProduto"),
+        QStringLiteral("left join produtos on produtos.id = estoqueficha.idProduto"),
+        QStringLiteral("where estoqueficha.idPedido in (select id from pedidocliente where rota =") +
+            QString::number(numrota) + QLatin1Char(')'),
+        QStringLiteral("and estoqueficha.idProduto = ") + QString::number(produto),
+        QStringLiteral("order by estoqueficha.id"),
+    };
+    for (const QString& l : linhas) qryHistorico->SQL.Add(l);
+    qryHistorico->Open();
+    FormataNumeroQuery();
 }

@@ -71,7 +71,7 @@ TfrmDespesas::TfrmDespesas(QWidget* owner, AbreRota abreRota) : TfrmModelo(owner
     ui::OnClick(btnPesquisar, this, [this] { btnPesquisarClick(); });
     ui::ConnectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1DblClick(); });
 
-    ui::Guard(this, [this] { btnPesquisarClick(); });
+    btnPesquisarClick();
 }
 
 void TfrmDespesas::btnPesquisarClick()

@@ -9,6 +9,7 @@
 #include "data/acoesauditoria.h"
 #include "data/recusa.h"
 #include "data/rotafechada.h"
+#include "data/settings.h"
 #include "frame/auditoria.h"
 #include "frame/figuras.h"
 #include "frame/openscreen.h"
@@ -128,17 +129,18 @@ TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::functi
     // before a card is open: Novo and Sair
     dscPedidoDataChange();
 
+    // the look-ups: a screen without them would open half-filled, so a failure closes it (the
+    // error reaches whoever opened it)
+    qryProduto->Open();
+    FormataNumeroQuery();
+    // the product box shows the product the list stands on
+    if (!qryProduto->IsEmpty()) DBLookupComboBox1->SetKeyValue(qryProduto->FieldByName(QStringLiteral("id")).Value());
+    qryRota->ParamByName(QStringLiteral("id")).SetAsInteger(rota);
+    qryRota->Open();
+    qryClientes->ParamByName(QStringLiteral("idRef")).SetAsInteger(RotaIdRef());
+    qryClientes->Open();
+
     ui::Guard(this, [&] {
-        qryProduto->Open();
-        FormataNumeroQuery();
-        // the product box shows the product the list stands on
-        if (!qryProduto->IsEmpty()) DBLookupComboBox1->SetKeyValue(qryProduto->FieldByName(QStringLiteral("id")).Value());
-
-        qryRota->ParamByName(QStringLiteral("id")).SetAsInteger(rota);
-        qryRota->Open();
-        qryClientes->ParamByName(QStringLiteral("idRef")).SetAsInteger(RotaIdRef());
-        qryClientes->Open();
-
         if (numId > 0) {
             // correction of a card of the route: open for editing, and Sair stays possible
             AbreFicha(numId);
@@ -542,6 +544,7 @@ void TfrmNovaVenda::btnInserirClick()
         qryPedidoItens->FieldByName(QStringLiteral("idPedido")).SetAsInteger(NumID);
         qryPedidoItens->FieldByName(QStringLiteral("idProduto")).SetValue(qryProduto->FieldByName(QStringLiteral("id")).Value());
         qryPedidoItens->FieldByName(QStringLiteral("preco")).SetAsFloat(qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
+        ExigeValorPermitido(quantidade.toDouble() * qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
         qryPedidoItens->FieldByName(QStringLiteral("qnt")).SetAsCurrency(quantidade);
         qryPedidoItens->FieldByName(QStringLiteral("brindes")).SetAsInteger(0);
         qryPedidoItens->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
@@ -549,8 +552,10 @@ void TfrmNovaVenda::btnInserirClick()
     } else {
         // one line per product: the quantity grows, the price stays
         Field& qnt = qryPedidoItens->FieldByName(QStringLiteral("qnt"));
+        const Money total = Money::fromDouble(qnt.AsFloat()) + quantidade;
+        ExigeValorPermitido(total.toDouble() * qryPedidoItens->FieldByName(QStringLiteral("preco")).AsFloat());
         qryPedidoItens->Edit();
-        qnt.SetAsCurrency(Money::fromDouble(qnt.AsFloat()) + quantidade);
+        qnt.SetAsCurrency(total);
     }
     qryPedidoItens->Post();
     const qint64 linha = qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt();

@@ -2,7 +2,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include "core/numberformat.h"
 #include "frame/screenparts.h"
+#include "frame/somas.h"
 #include "frame/valuehelpers.h"
 #include "widgets/errorboundary.h"
 
@@ -93,8 +95,9 @@ TfrmPedidoItens::TfrmPedidoItens(QWidget* owner, const QString& numped) : TfrmMo
     corpo->addWidget(DBGrid1, 1);
     corpo->addWidget(Faixa(QStringLiteral("ITENS PEDIDO"), p, QStringLiteral("lblItensPedido")));
     corpo->addWidget(DBGrid2, 2);
+    lblTotal = LinhaDeTotal(corpo, p, QStringLiteral("TOTAL DA FICHA"), QStringLiteral("lblTotal"));
 
-    ui::Guard(this, [&] { Abre(SoNumeros(numped)); });
+    Abre(SoNumeros(numped));
 }
 
 void TfrmPedidoItens::Abre(const QString& numped)
@@ -113,6 +116,9 @@ void TfrmPedidoItens::Abre(const QString& numped)
     qryItens->SQL.Add(QStringLiteral("left join produtos on produtos.id = estoqueficha.idProduto"));
     qryItens->SQL.Add(QStringLiteral("where estoqueficha.idpedido = ") + numped);
     qryItens->Open();
+    // a line with more than one return row comes twice from the join: counted once
+    lblTotal->setText(FormatMoney(QStringLiteral("##,##0.00"),
+                                  SomaProdutos(*qryItens, QStringLiteral("qnt"), QStringLiteral("preco"), QStringLiteral("id"))));
 
     qryPedido->SQL.Add(QStringLiteral("select pedidocliente.*, clientes.nome, clientes.cpf, usuarios.nome vendedor from pedidocliente"));
     qryPedido->SQL.Add(QStringLiteral("inner join clientes on clientes.id = pedidocliente.idCliente"));

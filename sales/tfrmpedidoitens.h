@@ -17,6 +17,7 @@ public:
     DBText *dbtNome, *dbtCpf, *dbtPedido, *dbtFicha, *dbtVendedor;
     DBGrid* DBGrid1;  // settlement records ("SITUAÇÃO")
     DBGrid* DBGrid2;  // items ("ITENS PEDIDO")
+    QLabel* lblTotal; // the card's total: Σ quantity × price of its lines
     Query *qryPedido, *qryPrestacao, *qryItens;
     DataSource *dsPedido, *dsPrestacao, *dsItens;
 

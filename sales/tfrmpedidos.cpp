@@ -6,6 +6,7 @@
 #include "core/numberformat.h"
 #include "frame/openscreen.h"
 #include "frame/screenparts.h"
+#include "frame/somas.h"
 #include "sales/tfrmnovavenda.h"
 #include "sales/tfrmpedidoitens.h"
 #include "widgets/errorboundary.h"
@@ -87,6 +88,7 @@ TfrmPedidos::TfrmPedidos(QWidget* owner, AbreExtrato abreExtrato)
     corpo->setContentsMargins(6, 6, 6, 6);
     corpo->addLayout(filtros);
     corpo->addWidget(DBGrid1, 1);
+    lblTotal = LinhaDeTotal(corpo, p, QStringLiteral("TOTAL"), QStringLiteral("lblTotal"));
 
     ui::OnClick(btnPesquisar, this, [this] { btnPesquisarClick(); });
     ui::OnClick(AdvGlowButton1, this, [this] { AdvGlowButton1Click(); });
@@ -94,15 +96,13 @@ TfrmPedidos::TfrmPedidos(QWidget* owner, AbreExtrato abreExtrato)
     ui::ConnectGuarded(DBGrid1, &DBGrid::DblClick, this, [this] { DBGrid1DblClick(); });
     if (Extrato1) ui::ConnectGuarded(Extrato1, &QAction::triggered, this, [this] { Extrato1Click(); });
 
-    ui::Guard(this, [this] {
-        // the newest route, the last 30 days
-        qryLista->Open();
-        qryLista->Locate(QStringLiteral("ordem"), 1);
-        DBLookupComboBox1->SetKeyValue(qryLista->FieldByName(QStringLiteral("cod")).Value());
-        dt1->setDate(QDate::currentDate().addDays(-30));
-        dt2->setDate(QDate::currentDate());
-        btnPesquisarClick();
-    });
+    // the newest route, the last 30 days
+    qryLista->Open();
+    qryLista->Locate(QStringLiteral("ordem"), 1);
+    DBLookupComboBox1->SetKeyValue(qryLista->FieldByName(QStringLiteral("cod")).Value());
+    dt1->setDate(QDate::currentDate().addDays(-30));
+    dt2->setDate(QDate::currentDate());
+    btnPesquisarClick();
     Edit1->setFocus();  // the hands start in the search box
 }
 
@@ -137,6 +137,7 @@ void TfrmPedidos::btnPesquisarClick()
     FormataNumeroQuery();
     registros = qryPedidos->RecordCount();
     Label4->setText(FormatFloat(QStringLiteral("00"), registros));
+    lblTotal->setText(FormatMoney(QStringLiteral("##,##0.00"), SomaColuna(*qryPedidos, QStringLiteral("valor1"))));
 }
 
 void TfrmPedidos::DBGrid1DblClick()

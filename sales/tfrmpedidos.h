@@ -29,6 +29,7 @@ public:
     DateEdit *dt1, *dt2;          // the period
     DBLookupComboBox* DBLookupComboBox1;  // the route, or "<< TODAS >>"
     QLabel* Label4;               // orders found
+    QLabel* lblTotal;             // VALOR of the cards listed
     DBGrid* DBGrid1;
     Query *qryLista, *qryPedidos;
     DataSource *dsLista, *dsPedidos;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include "widgets/errorboundary.h"
 #include "widgets/exportaplanilha.h"
+#include "widgets/lembranca.h"
 
 namespace {
 
@@ -46,7 +47,9 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(thi
         fitContents();
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
-        if (!sizing_) userSized_.insert(column);
+        if (sizing_) return;
+        userSized_.insert(column);
+        guardaLarguras();
     });
     connect(model_, &DBGridModel::CurrentRowChanged, this, &DBGrid::followSet);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -185,7 +188,44 @@ void DBGrid::applyWidths()
         const int w = model_->ShownColumn(c).width;
         setColumnWidth(c, w > 0 ? w : defaultWidth(c));
     }
+    restauraLarguras();
     sizing_ = false;
+}
+
+// The widths this user dragged before, by field; known once the grid is in its window.
+void DBGrid::restauraLarguras()
+{
+    const bool sizing = std::exchange(sizing_, true);
+    const QStringList lembradas = lembranca::Le(lembranca::Chave(this, QStringLiteral("colunas"))).toStringList();
+    for (const QString& l : lembradas) {
+        const qsizetype igual = l.lastIndexOf(QLatin1Char('='));
+        const int largura = l.mid(igual + 1).toInt();
+        if (igual <= 0 || largura <= 0) continue;
+        for (int c = 0; c < model_->ColumnCount(); ++c)
+            if (model_->ShownColumn(c).field == l.left(igual)) {
+                setColumnWidth(c, largura);
+                userSized_.insert(c);
+            }
+    }
+    sizing_ = sizing;
+}
+
+void DBGrid::showEvent(QShowEvent* e)
+{
+    if (!larguraslembradas_) {
+        larguraslembradas_ = true;
+        restauraLarguras();
+    }
+    QTableView::showEvent(e);
+}
+
+void DBGrid::guardaLarguras()
+{
+    QStringList larguras;
+    for (int c : std::as_const(userSized_))
+        if (c < model_->ColumnCount()) larguras << model_->ShownColumn(c).field + QLatin1Char('=') + QString::number(columnWidth(c));
+    larguras.sort();
+    lembranca::Grava(lembranca::Chave(this, QStringLiteral("colunas")), larguras);
 }
 
 // A column is widened (never narrowed) so that what the first rows hold shows whole, up to a

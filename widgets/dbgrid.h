@@ -60,6 +60,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
@@ -72,6 +73,10 @@ private:
 
     DBGridModel* model_;
     bool following_ = false;
+    // Keeps the widths the user dragged, for the next opening (widgets/lembranca.h).
+    void guardaLarguras();
+    void restauraLarguras();
+    bool larguraslembradas_ = false;  // given back at the first showing
     QStringList appliedLayout_;
     QSet<int> userSized_;     // columns the user dragged: their widths are the user's
     bool sizing_ = false;     // the grid itself is setting widths

@@ -38,6 +38,19 @@ void ContaGravacoesConferidas(QWidget* screen)
         MsgBox(QStringLiteral("Atenção"), MensagemGravacaoConferida(c), MsgIcon::Warning, MsgButtons::Ok, screen);
 }
 
+// Handlers run one inside another (a signal a handler caused) are one action of the user: a server
+// that is gone is told once for it, not once per handler that tried to reach it.
+int g_profundidade = 0;
+bool g_quedaDita = false;
+
+// The server's own text and the statement, under "Detalhes".
+QString Detalhes(const DbError& e)
+{
+    if (e.serverText().isEmpty()) return e.statement();
+    if (e.statement().isEmpty()) return e.serverText();
+    return e.serverText() + QStringLiteral("\n\n") + e.statement();
+}
+
 bool Run(QWidget* screen, const std::function<void()>& fn)
 {
     try {
@@ -47,7 +60,10 @@ bool Run(QWidget* screen, const std::function<void()>& fn)
         MsgBox(QStringLiteral("Atenção"), e.message(), MsgIcon::Warning, MsgButtons::Ok, screen);
     } catch (const DbError& e) {
         LogDbError(e, ScreenName(screen));
-        ShowError(screen, e.message(), e.statement());
+        const bool queda = e.connectionLost() && !e.outcomeUnknown();
+        if (queda && g_quedaDita) return false;
+        g_quedaDita = g_quedaDita || queda;
+        ShowError(screen, e.message(), Detalhes(e));
     } catch (const std::exception& e) {
         ShowError(screen, QString::fromUtf8(e.what()));  // the program's own texts are UTF-8
     } catch (...) {
@@ -59,7 +75,9 @@ bool Run(QWidget* screen, const std::function<void()>& fn)
 
 bool Guard(QWidget* screen, const std::function<void()>& fn)
 {
+    ++g_profundidade;
     const bool ok = Run(screen, fn);
+    if (--g_profundidade == 0) g_quedaDita = false;
     ContaGravacoesConferidas(screen);
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include "data/dataset.h"
 #include "widgets/dbgrid.h"
+#include "widgets/lembranca.h"
 #include "widgets/seams.h"
 
 namespace {
@@ -15,6 +16,8 @@ const QString kFiltroCsv = QStringLiteral("Planilha CSV (*.csv)");
 const QString kFiltroXlsx = QStringLiteral("Pasta de trabalho do Excel (*.xlsx)");
 
 // Where the last export went, proposed again during the session.
+// The folder of the last export: the user's, kept between sessions when the program keeps what
+// the user arranged; else for this session.
 QString& UltimaPasta()
 {
     static QString pasta;
@@ -23,6 +26,8 @@ QString& UltimaPasta()
 
 QString PastaProposta()
 {
+    const QString lembrada = lembranca::Le(QStringLiteral("exportacao/pasta")).toString();
+    if (!lembrada.isEmpty() && QDir(lembrada).exists()) return lembrada;
     if (!UltimaPasta().isEmpty() && QDir(UltimaPasta()).exists()) return UltimaPasta();
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documentos.isEmpty() ? QDir::homePath() : documentos;
@@ -92,6 +97,7 @@ void ExportaParaPlanilha(DBGrid* grade)
         return;
     }
     UltimaPasta() = QFileInfo(arquivo).absolutePath();
+    lembranca::Grava(QStringLiteral("exportacao/pasta"), UltimaPasta());
     ui::MsgBox(kTitulo,
                QStringLiteral("Planilha gravada com %1 linha(s) em\n%2").arg(dados->RecordCount()).arg(QDir::toNativeSeparators(arquivo)),
                ui::MsgIcon::Information, ui::MsgButtons::Ok, tela);

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const DbError& e) {
-        return Falha(1, e.message());
+        return Falha(1, e.fullText());
     } catch (const Recusa& e) {
         // a stored value the settlement cannot take, named as the screen names it
         return Falha(1, e.message());

@@ -264,7 +264,7 @@ int main(int argc, char** argv)
     } catch (const Recusa& e) {
         return Falha(1, e.message());
     } catch (const DbError& e) {
-        return Falha(1, e.message());
+        return Falha(1, e.fullText());
     } catch (const std::exception& e) {
         return Falha(1, QString::fromLocal8Bit(e.what()));
     }

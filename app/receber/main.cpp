@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const DbError& e) {
-        return Falha(1, e.message());
+        return Falha(1, e.fullText());
     } catch (const std::exception& e) {
         return Falha(1, QString::fromLocal8Bit(e.what()));
     }

@@ -1,10 +1,12 @@
 // The connection: opened by the first statement, reported once when lost, back at the next one.
 #include <gtest/gtest.h>
+#include <functional>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QThread>
 #include "data/auditoria.h"
 #include "data/datamodule.h"
+#include "data/dberror.h"
 #include "data/query.h"
 #include "data/transaction.h"
 #include "tests/support/testdb.h"
@@ -31,18 +33,67 @@ TEST(Connection, OpensAtTheFirstStatement)
     EXPECT_EQ(q.FieldByName(QStringLiteral("cs")).AsString(), QStringLiteral("utf8mb4"));
 }
 
-TEST(Connection, WrongPasswordIsAClearErrorWithoutThePassword)
+// The failures an office meets are said in Portuguese; the server's own text stays beside them
+// (never a password), and the error number is kept.
+TEST(Connection, CommonFailuresAreSaidInPortugueseWithTheServersTextBeside)
 {
-    DbSettings s = testdb::Settings();
-    s.password = QStringLiteral("senha-errada-123");
-    Connection c(s);
-    try {
-        c.run(QStringLiteral("select 1"), {});
-        FAIL() << "connected";
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Access denied"))) << qPrintable(e.message());
-        EXPECT_FALSE(e.message().contains(s.password));
+    const DbSettings base = testdb::Settings();
+    // a second session holds a row, so that the first waits for it
+    Connection outra(base);
+    outra.run(QStringLiteral("create table if not exists trava_teste (id int primary key) engine=InnoDB"), {});
+    outra.run(QStringLiteral("insert ignore into trava_teste values (1)"), {});
+    outra.run(QStringLiteral("start transaction"), {});
+    outra.run(QStringLiteral("update trava_teste set id = 1 where id = 1"), {});
+    auto solta = qScopeGuard([&] { outra.run(QStringLiteral("rollback"), {}); });
+    struct Caso {
+        const char* nome;
+        std::function<void(DbSettings&)> ajuste;
+        QStringList comandos;
+        int codigo;
+        QString mensagem;
+        const char* doServidor;
+    };
+    const QString atualizar = QStringLiteral("O banco de dados precisa ser atualizado: peça ao responsável para rodar "
+                                             "retaguarda-admin atualizar.");
+    const Caso casos[] = {
+        {"senha", [](DbSettings& s) { s.password = QStringLiteral("senha-errada-123"); }, {QStringLiteral("select 1")},
+         1045, QStringLiteral("O servidor recusou o usuário \"%1\" ou a senha do banco de dados.").arg(base.user),
+         "Access denied"},
+        {"banco", [](DbSettings& s) { s.name = QStringLiteral("banco_que_nao_ha"); }, {QStringLiteral("select 1")},
+         1049, QStringLiteral("O banco de dados \"banco_que_nao_ha\" não existe no servidor %1.").arg(base.host),
+         "Unknown database"},
+        {"servidor", [](DbSettings& s) { s.port = 1; }, {QStringLiteral("select 1")}, 0,  // 2002 or 2003
+         QStringLiteral("Não foi possível conectar ao servidor %1 na porta 1: nenhum servidor de banco de dados "
+                        "respondeu. Verifique o servidor, a porta e se o servidor está ligado.").arg(base.host),
+         "Can't connect"},
+        {"tabela", nullptr, {QStringLiteral("select * from tabela_que_nao_ha")}, 1146, atualizar, "doesn't exist"},
+        {"coluna", nullptr, {QStringLiteral("select coluna_que_nao_ha from usuarios")}, 1054, atualizar, "Unknown column"},
+        {"leitura", nullptr, {QStringLiteral("start transaction read only"), QStringLiteral("insert into trava_teste values (2)")},
+         1792, QStringLiteral("O servidor do banco de dados está somente para leitura: nada foi gravado."), "READ ONLY"},
+        {"trava", nullptr, {QStringLiteral("set session innodb_lock_wait_timeout = 1"),
+                            QStringLiteral("update trava_teste set id = 1 where id = 1")},
+         1205, QStringLiteral("Outra estação está gravando os mesmos dados e não os liberou a tempo: nada foi gravado. "
+                              "Tente novamente em instantes."), "Lock wait timeout"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DbSettings s = base;
+        if (c.ajuste) c.ajuste(s);
+        Connection conexao(s);
+        try {
+            for (const QString& comando : c.comandos) conexao.run(comando, {});
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            if (c.codigo) EXPECT_EQ(e.code(), c.codigo);
+            EXPECT_EQ(e.message(), c.mensagem);
+            EXPECT_TRUE(e.serverText().contains(QString::fromLatin1(c.doServidor), Qt::CaseInsensitive))
+                << qPrintable(e.serverText());
+            EXPECT_FALSE(e.fullText().contains(QStringLiteral("senha-errada-123")));
+        }
     }
+    solta.dismiss();
+    outra.run(QStringLiteral("rollback"), {});
+    outra.run(QStringLiteral("drop table trava_teste"), {});
 }
 
 TEST(Connection, UnreachableServerFailsQuickly)

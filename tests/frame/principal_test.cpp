@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include "core/userformats.h"
 #include "data/datamodule.h"
 #include "frame/openscreen.h"
 #include "tests/frame/framedriver.h"
@@ -116,9 +117,16 @@ TEST_F(Principal, EscapeAsksAndNoKeepsEverything)
     EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Question);
     EXPECT_EQ(msgs.Last().buttons, ui::MsgButtons::YesNo);
     EXPECT_TRUE(p->isVisible());
-    p->btnLogoff->click();  // carries no action
+    // the user's button logs nobody off: it tells who is working and since when
+    p->btnLogoff->click();
     EXPECT_EQ(p->btnLogoff->text(), QStringLiteral("ADMINISTRADOR"));
-    EXPECT_EQ(msgs.Count(), 1);
+    EXPECT_TRUE(p->isVisible());
+    ASSERT_EQ(msgs.Count(), 2);
+    EXPECT_EQ(msgs.Last().title, QStringLiteral("Usuário"));
+    EXPECT_TRUE(msgs.Last().text.startsWith(QStringLiteral("Usuário: ADMINISTRADOR (código ")));
+    EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("\nConectado desde ") +
+                                          FormatShortDate(QDate::currentDate())));
+    EXPECT_EQ(p->btnLogoff->toolTip(), msgs.Last().text);
     msgs.Answer(ui::MsgAnswer::Yes);
     p->btnSair->click();
     EXPECT_FALSE(p->isVisible());

@@ -94,7 +94,16 @@ TEST_F(KitsScreen, TheListShowsActiveKitsUntilSomenteAtivosIsUnchecked)
 
     Type(t->Edit1, QStringLiteral("banho"));
     EXPECT_EQ(t->Edit1->text(), QStringLiteral("BANHO"));
-    QTest::keyClick(t->Edit1, Qt::Key_Return);  // runs the list again; the text narrows nothing
+    QTest::keyClick(t->Edit1, Qt::Key_Return);  // part of the description, as every register searches
+    EXPECT_EQ(Kits(), QStringList({"KIT BANHO"}));
+    Type(t->Edit1, QStringLiteral("ANTIGO"));
+    t->CheckBox1->click();  // the two together: an inactive kit is not among the active ones
+    EXPECT_EQ(Kits(), QStringList());
+    t->CheckBox1->click();
+    EXPECT_EQ(Kits(), QStringList({"KIT ANTIGO"}));
+    Type(t->Edit1, QString());
+    QTest::keyClick(t->Edit1, Qt::Key_Backspace);
+    QTest::keyClick(t->Edit1, Qt::Key_Return);
     EXPECT_EQ(Kits().size(), 3);
     t->Edit1->setFocus();
     QTest::keyClick(t->Edit1, Qt::Key_Down);
@@ -218,6 +227,7 @@ TEST_F(KitsScreen, InserirStoresQuantityAndPriceOnlyAndRefusesTheSameProductTwic
     OpenKit(QStringLiteral("KIT ESCOLAR"));
     EXPECT_TRUE(Items().isEmpty());
     EXPECT_FALSE(t->DBGrid1->isEnabled());
+    EXPECT_EQ(t->lblTotal->text(), QStringLiteral("0,00"));
     LoadProduct(QStringLiteral("3"));  // already in KIT BANHO: other kits may hold it too
     Type(t->edtQt, QStringLiteral("3"));
     Type(t->edtPunit, QStringLiteral("12,50"));
@@ -232,6 +242,8 @@ TEST_F(KitsScreen, InserirStoresQuantityAndPriceOnlyAndRefusesTheSameProductTwic
     EXPECT_EQ(GridColumn(t->DBGrid1, 4), QStringList{"12,50"});
     EXPECT_TRUE(t->DBGrid1->isEnabled());
     EXPECT_EQ(t->edtSubTotal->text(), QStringLiteral("37,50"));  // the entry row keeps its values
+    EXPECT_EQ(t->lblTotal->text(), QStringLiteral("37,50"));
+    EXPECT_EQ(t->lblTotalCusto->text(), QStringLiteral("2,40"));
 
     t->btnInserir->click();
     ASSERT_EQ(msgs.Count(), 1);
@@ -291,6 +303,7 @@ TEST_F(KitsScreen, TheDeleteKeyRemovesAnItemWithoutAsking)
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select group_concat(id) from cadKitsItens")).toString(), QStringLiteral("101"));
     QTest::keyClick(t->DBGrid1, Qt::Key_Delete);
     EXPECT_TRUE(Items().isEmpty());
+    EXPECT_EQ(t->lblTotal->text(), QStringLiteral("0,00"));
     EXPECT_EQ(StoredItems(2), 0);
     EXPECT_FALSE(t->DBGrid1->isEnabled());
     EXPECT_EQ(msgs.Count(), 0);
@@ -301,6 +314,9 @@ TEST_F(KitsScreen, ItemsShowTheProductsCurrentNameAndTheirStoredPrices)
     testdb::Exec(QStringLiteral("update produtos set nome='SABONETE ERVA DOCE', preco=99, precoCusto=50 where id=3"));
     OpenKit(QStringLiteral("KIT BANHO"));
     EXPECT_EQ(Items(), QStringList({"CANETA AZUL", "SABONETE ERVA DOCE"}));
+    // the kit's totals at its stored prices: 2 × 12,00 + 1 × 2,50 and 2 × 0,80 + 1 × 1,20
+    EXPECT_EQ(t->lblTotal->text(), QStringLiteral("26,50"));
+    EXPECT_EQ(t->lblTotalCusto->text(), QStringLiteral("2,80"));
     EXPECT_EQ(GridColumn(t->DBGrid1, 3).at(1), QStringLiteral("0,80"));
     EXPECT_EQ(GridColumn(t->DBGrid1, 4).at(1), QStringLiteral("12,00"));
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select descricao from cadKitsItens where id=100")).toString(),

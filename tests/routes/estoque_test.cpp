@@ -112,13 +112,18 @@ TEST_F(EstoqueScreen, ARowTakesThePriceTheProductHasWhenItIsAdded)
     EXPECT_EQ(Totals(), QStringLiteral("02 7,50"));
 }
 
-TEST_F(EstoqueScreen, TheQuantityMustBeANumberGreaterThanZero)
+TEST_F(EstoqueScreen, TheQuantityMustBeANumberGreaterThanZeroAndTheRowWithinTheCeiling)
 {
     Open();
-    // typed: what the keys leave in the box; pasted: text put there whole
-    struct { const char* texto; bool colado; const char* gravado; } casos[] = {
-        {"0", false, nullptr},  {"", false, nullptr},     {"-1", false, nullptr}, {"1x", true, nullptr},
-        {"2,5", false, "2.5"}, {"2.5", false, "2.5"},    {"1.5", true, "1.5"},    {"0,25", true, "0.25"},
+    // typed: what the keys leave in the box; pasted: text put there whole. PRODUTO A costs 5,00,
+    // so 200000,01 of it is beyond the ceiling of one entry.
+    const char* const invalida = "Quantidade inválida";
+    const char* const acima = "Valor acima do permitido (máximo 1.000.000,00).";
+    struct { const char* texto; bool colado; const char* gravado; const char* mensagem; } casos[] = {
+        {"0", false, nullptr, invalida},  {"", false, nullptr, invalida},     {"-1", false, nullptr, invalida},
+        {"1x", true, nullptr, invalida},  {"2,5", false, "2.5", nullptr},     {"2.5", false, "2.5", nullptr},
+        {"1.5", true, "1.5", nullptr},    {"0,25", true, "0.25", nullptr},    {"200000", true, "200000", nullptr},
+        {"200000,01", true, nullptr, acima}, {"999999999999", true, nullptr, acima},
     };
     for (const auto& c : casos) {
         testdb::Clear({QStringLiteral("estoquerota")});
@@ -135,7 +140,7 @@ TEST_F(EstoqueScreen, TheQuantityMustBeANumberGreaterThanZero)
             EXPECT_EQ(Stock(kRota), QStringLiteral("1:%1@5").arg(QLatin1String(c.gravado))) << c.texto;
         } else {
             ASSERT_EQ(msgs.Count(), 1) << c.texto;
-            EXPECT_EQ(msgs.Last().text, QStringLiteral("Quantidade inválida"));
+            EXPECT_EQ(msgs.Last().text, QString::fromUtf8(c.mensagem));
             EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
             EXPECT_EQ(QApplication::focusWidget(), t->edtQtde) << c.texto;
             EXPECT_EQ(Stock(kRota), QString()) << c.texto;

@@ -5,6 +5,8 @@
 // route refusing every change, a failed Novo leaving no card, and the line look-up under the
 // route's lock.
 #include <QPointer>
+#include <QScopeGuard>
+#include "frame/openscreen.h"
 #include "registers/tfrmcadcliente.h"
 #include "sales/tfrmnovavenda.h"
 #include "tests/sales/salesdata.h"
@@ -229,22 +231,56 @@ TEST_F(NewSale, InsertingAProductTwiceGrowsItsOneLineAtTheFirstPrice)
     EXPECT_EQ(msgs.Count(), 0);
 }
 
-TEST_F(NewSale, AZeroOrEmptyQuantityIsRefusedAndNothingIsWritten)
+TEST_F(NewSale, AZeroQuantityOrALineBeyondTheCeilingIsRefusedAndNothingIsWritten)
 {
     Open(3);
     t->btnNovo->click();
-    for (const char* qt : {"0", "00", ""}) {
-        SCOPED_TRACE(qt);
+    // CANETA costs 10,00: 100000 of them are exactly the ceiling of one entry
+    const char* const acima = "Valor acima do permitido (máximo 1.000.000,00).";
+    struct { const char* qt; const char* mensagem; } casos[] = {
+        {"0", "Quantidade inválida"}, {"00", "Quantidade inválida"}, {"", "Quantidade inválida"},
+        {"100001", acima}, {"999999999", acima},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.qt);
         ui::ScriptedMessages msgs;
-        Insert(QStringLiteral("CANETA"), QString::fromLatin1(qt));
+        Insert(QStringLiteral("CANETA"), QString::fromLatin1(c.qt));
         ASSERT_EQ(msgs.Count(), 1);
         EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
-        EXPECT_EQ(msgs.Last().text, QStringLiteral("Quantidade inválida"));
+        EXPECT_EQ(msgs.Last().text, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(msgs.Last().icon, ui::MsgIcon::Warning);
         EXPECT_EQ(Count(QStringLiteral("estoqueficha")), 0);
-        EXPECT_EQ(QApplication::focusWidget(), t->edtQt);
+        if (c.mensagem != acima) EXPECT_EQ(QApplication::focusWidget(), t->edtQt);
     }
     EXPECT_EQ(t->lblItens->text(), QStringLiteral("00"));
+    // a line grown past the ceiling keeps what it had
+    ui::ScriptedMessages msgs;
+    Insert(QStringLiteral("CANETA"), QStringLiteral("100000"));
+    EXPECT_EQ(msgs.Count(), 0);
+    Insert(QStringLiteral("CANETA"), QStringLiteral("1"));
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, QString::fromUtf8(acima));
+    EXPECT_EQ(Lines(t->NumID), QStringLiteral("1x100000@10"));
+}
+
+// A screen that cannot read its look-ups does not open half-filled: the one message says why,
+// and no screen is left.
+TEST_F(NewSale, ALookUpThatFailsClosesTheScreenWithOneMessage)
+{
+    testdb::Exec(QStringLiteral("rename table produtos to produtos_fora"));
+    auto volta = qScopeGuard([] { testdb::Exec(QStringLiteral("rename table produtos_fora to produtos")); });
+    ui::ScriptedMessages msgs;
+    ui::ScriptedModal modal;
+    QWidget dono;
+    TfrmNovaVenda* tela = nullptr;
+    OpenScreen(tela, &dono, 3, qint64(0), std::function<void()>([] {}));
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("O banco de dados precisa ser atualizado: peça ao responsável para rodar "
+                                               "retaguarda-admin atualizar."));
+    EXPECT_TRUE(msgs.Last().details.contains(QStringLiteral("produtos")));
+    EXPECT_EQ(modal.Count(), 0);
+    EXPECT_EQ(tela, nullptr);
+    EXPECT_TRUE(dono.findChildren<TfrmNovaVenda*>().isEmpty());
 }
 
 TEST_F(NewSale, SalvarKeepsCustomerNumberAndDueDateAndSearchesAgain)

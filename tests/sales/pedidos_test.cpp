@@ -131,6 +131,7 @@ TEST_F(Orders, ValueIsTheSumOfPriceTimesQuantityInTheOfficesFormat)
     QStringList valores;
     for (const Case& c : cases) valores << QString::fromLatin1(c.valor);
     EXPECT_EQ(Column(3), valores);
+    EXPECT_EQ(t->lblTotal->text(), QStringLiteral("2.494,80"));  // under the list, what it adds up to
     EXPECT_EQ(Column(5).at(0), QStringLiteral("ANA SOUZA"));
     EXPECT_EQ(Column(6).at(0), QStringLiteral("MARIA APARECIDA"));
     const QModelIndex valor = t->DBGrid1->GridModel()->index(0, 3);
@@ -244,6 +245,7 @@ TEST_F(Orders, DoubleClickShowsTheOrderWithItsSettlementRecordsAndItems)
         EXPECT_EQ(GridColumn(v->DBGrid2, 3), QStringList({"1,50", ""}));
         EXPECT_EQ(GridColumn(v->DBGrid2, 4), QStringList({"0,50", ""}));
         EXPECT_EQ(GridColumn(v->DBGrid2, 5), QStringList({"2,00", "1,00"}));
+        EXPECT_EQ(v->lblTotal->text(), QStringLiteral("25,50"));
         Grab(v, QStringLiteral("pedido-itens"));
         QTest::keyClick(v, Qt::Key_Escape);
         EXPECT_FALSE(v->isVisible());
@@ -255,6 +257,21 @@ TEST_F(Orders, DoubleClickShowsTheOrderWithItsSettlementRecordsAndItems)
     EXPECT_EQ(frmPedidoItens, nullptr);
 }
 
+// A line returned on two trips shows twice in the items; the card's total counts it once.
+TEST_F(Orders, TheCardsTotalCountsALineReturnedTwiceOnce)
+{
+    const qint64 card = Card(3, 2, 10, QStringLiteral("08"), Dia(3));
+    const qint64 linha = Line(card, 1, 10, 3);
+    for (int i = 0; i < 2; ++i)
+        testdb::Exec(QStringLiteral("insert into recolhimentomercadoria (idPedido, idProduto, vendeu, devolveu, data, "
+                                    "idRotaCobranca) values (?, ?, 1, 1, current_date, 3)"),
+                     {card, linha});
+    QPointer<TfrmPedidoItens> v = new TfrmPedidoItens(nullptr, Id(card));
+    EXPECT_EQ(v->DBGrid2->GridModel()->rowCount(), 2);
+    EXPECT_EQ(v->lblTotal->text(), QStringLiteral("30,00"));
+    delete v.data();
+}
+
 TEST_F(Orders, AnOrderThatNoLongerExistsShowsAnEmptyView)
 {
     QPointer<TfrmPedidoItens> v = new TfrmPedidoItens(nullptr, QStringLiteral("4242"));
@@ -262,6 +279,7 @@ TEST_F(Orders, AnOrderThatNoLongerExistsShowsAnEmptyView)
     EXPECT_EQ(v->dbtPedido->text(), QString());
     EXPECT_EQ(v->DBGrid1->GridModel()->rowCount(), 0);
     EXPECT_EQ(v->DBGrid2->GridModel()->rowCount(), 0);
+    EXPECT_EQ(v->lblTotal->text(), QStringLiteral("0,00"));
     delete v.data();
 }
 

@@ -193,7 +193,10 @@ TEST(ErrorBoundary, AServerErrorShowsTheServersTextAndTheScreenStaysOpen)
     screen.btn->click();
     ASSERT_EQ(msgs.Count(), 1);
     EXPECT_EQ(msgs.Last().title, kErrorTitle);
-    EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("tabela_que_nao_existe"))) << qPrintable(msgs.Last().text);
+    // said in words the office can act on; the server's own text under "Detalhes"
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("O banco de dados precisa ser atualizado: peça ao responsável para "
+                                               "rodar retaguarda-admin atualizar."));
+    EXPECT_TRUE(msgs.Last().details.contains(QStringLiteral("tabela_que_nao_existe"))) << qPrintable(msgs.Last().details);
     EXPECT_EQ(after, 0);
     EXPECT_TRUE(screen.isVisible());
 
@@ -261,6 +264,41 @@ TEST(ErrorBoundary, ConnectGuardedPassesTheSignalsArguments)
     EXPECT_EQ(msgs.Count(), 1);
 }
 
+// One action whose handlers (one run inside another by a signal) each find the server gone tells
+// it once; the next action tells it again. The server's own text and the statement go under
+// "Detalhes".
+TEST(ErrorBoundary, AServerThatIsGoneIsToldOncePerActionWithItsOwnTextUnderDetalhes)
+{
+    ScriptedMessages msgs;
+    Screen screen;
+    auto caiu = [] {
+        DbError e(QStringLiteral("A conexão com o servidor 10.0.0.1 caiu."), QStringLiteral("select * from rotas"), true,
+                  2013);
+        e.SetServerText(QStringLiteral("Lost connection to server during query"));
+        throw e;
+    };
+    screen.onClick = [&] {
+        Guard(&screen, caiu);  // a signal's handler, run by this one
+        Guard(&screen, caiu);
+        caiu();
+    };
+    for (int acao = 0; acao < 2; ++acao) {
+        msgs.Clear();
+        screen.btn->click();
+        ASSERT_EQ(msgs.Count(), 1);
+        EXPECT_EQ(msgs.Last().text, QStringLiteral("A conexão com o servidor 10.0.0.1 caiu."));
+        EXPECT_EQ(msgs.Last().details, QStringLiteral("Lost connection to server during query\n\nselect * from rotas"));
+    }
+    // an error that is no lost connection is still told after one that was
+    msgs.Clear();
+    screen.onClick = [&] {
+        Guard(&screen, caiu);
+        throw DbError(QStringLiteral("Duplicate entry"), QStringLiteral("insert into rotas"));
+    };
+    screen.btn->click();
+    EXPECT_EQ(msgs.Count(), 2);
+}
+
 TEST(ErrorBoundary, TheErrorBoxShowsTheStatementUnderDetalhes)
 {
     bool hiddenFirst = false, shownAfter = false;
@@ -306,7 +344,9 @@ TEST(ErrorBoundary, DatabaseErrorsAreLoggedWithScreenAndStatementNeverValues)
     screen.btn->click();
     screen.btn->click();
     ASSERT_EQ(msgs.Count(), 2);
-    EXPECT_EQ(msgs.Last().details, qry.SQL.Text());  // by parameter name
+    // the server's text, then the statement by parameter name
+    EXPECT_TRUE(msgs.Last().details.startsWith(QStringLiteral("Unknown column 'coluna_que_nao_existe'")));
+    EXPECT_TRUE(msgs.Last().details.endsWith(QStringLiteral("\n\n") + qry.SQL.Text()));
 
     QFile log(LogFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << qPrintable(LogFilePath());

@@ -1,0 +1,106 @@
+#include "data/mensagemservidor.h"
+#include <QSqlError>
+#include "data/settings.h"
+
+namespace {
+
+// The server's and the client library's error numbers named here.
+enum : int {
+    kConexoesDemais = 1040,
+    kSemAcessoAoBanco = 1044,
+    kAcessoNegado = 1045,
+    kBancoDesconhecido = 1049,
+    kColunaDesconhecida = 1054,
+    kSemPermissao = 1142,
+    kSemPermissaoColuna = 1143,
+    kEsperaDeTrava = 1205,
+    kImpasse = 1213,
+    kSemPrivilegio = 1227,
+    kOpcaoImpede = 1290,
+    kTabelaDesconhecida = 1146,
+    kTransacaoSoLeitura = 1792,
+    kModoSoLeitura = 1836,
+    kSemSocket = 2002,
+    kSemServidor = 2003,
+    kServidorDesconhecido = 2005,
+    kServidorSumiu = 2006,
+    kConexaoPerdida = 2013,
+    kConexaoPerdidaDetalhe = 2055,
+};
+
+} // namespace
+
+QString MensagemAtualizarBanco()
+{
+    return QStringLiteral("O banco de dados precisa ser atualizado: peça ao responsável para rodar "
+                          "retaguarda-admin atualizar.");
+}
+
+QString MensagemDoServidor(int code, const QString& serverText, const DbSettings& s)
+{
+    switch (code) {
+    case kSemSocket:
+    case kSemServidor:
+        return QStringLiteral("Não foi possível conectar ao servidor %1 na porta %2: nenhum servidor de banco de "
+                              "dados respondeu. Verifique o servidor, a porta e se o servidor está ligado.")
+            .arg(s.host)
+            .arg(s.port);
+    case kServidorDesconhecido:
+        return QStringLiteral("O servidor \"%1\" não foi encontrado. Verifique o nome do servidor.").arg(s.host);
+    case kServidorSumiu:
+    case kConexaoPerdida:
+    case kConexaoPerdidaDetalhe:
+        return QStringLiteral("A conexão com o servidor %1 caiu. Tente novamente: a conexão é refeita na próxima ação.")
+            .arg(s.host);
+    case kAcessoNegado:
+        return QStringLiteral("O servidor recusou o usuário \"%1\" ou a senha do banco de dados.").arg(s.user);
+    case kSemAcessoAoBanco:
+        return QStringLiteral("O usuário \"%1\" não tem acesso ao banco de dados \"%2\".").arg(s.user, s.name);
+    case kBancoDesconhecido:
+        return QStringLiteral("O banco de dados \"%1\" não existe no servidor %2.").arg(s.name, s.host);
+    case kTabelaDesconhecida:
+    case kColunaDesconhecida:
+        return MensagemAtualizarBanco();
+    case kSemPermissao:
+    case kSemPermissaoColuna:
+    case kSemPrivilegio:
+        return QStringLiteral("O usuário \"%1\" do banco de dados não tem permissão para esta operação.").arg(s.user);
+    case kOpcaoImpede:
+        // the same number serves other options of the server; only read-only is named
+        if (!serverText.contains(QStringLiteral("read-only"), Qt::CaseInsensitive) &&
+            !serverText.contains(QStringLiteral("read_only"), Qt::CaseInsensitive))
+            return {};
+        [[fallthrough]];
+    case kTransacaoSoLeitura:
+    case kModoSoLeitura:
+        return QStringLiteral("O servidor do banco de dados está somente para leitura: nada foi gravado.");
+    case kEsperaDeTrava:
+        return QStringLiteral("Outra estação está gravando os mesmos dados e não os liberou a tempo: nada foi "
+                              "gravado. Tente novamente em instantes.");
+    case kImpasse:
+        return QStringLiteral("Outra estação gravou os mesmos dados ao mesmo tempo. Tente novamente.");
+    case kConexoesDemais:
+        return QStringLiteral("O servidor do banco de dados está com conexões demais. Tente novamente em instantes.");
+    default:
+        return {};
+    }
+}
+
+QString TextoDoServidor(const QSqlError& e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty()) text = e.driverText().trimmed();
+    if (text.isEmpty()) text = e.text().trimmed();
+    return text;
+}
+
+DbError ErroDoServidor(const QSqlError& e, const QString& statement, bool lost, const DbSettings& s)
+{
+    const int code = e.nativeErrorCode().toInt();
+    const QString text = TextoDoServidor(e);
+    const QString mensagem = MensagemDoServidor(code, text, s);
+    if (mensagem.isEmpty()) return DbError(text, statement, lost, code);
+    DbError erro(mensagem, statement, lost, code);
+    erro.SetServerText(text);
+    return erro;
+}
