@@ -168,7 +168,10 @@ TEST_F(QueryTest, ErrorsCarryTheServerTextAndStatement)
         q.Open();
         FAIL() << "no error";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("tabela_que_nao_existe"))) << qPrintable(e.message());
+        // the office reads what to do; the server's own text is kept beside it
+        EXPECT_TRUE(e.message().contains(QStringLiteral("retaguarda-admin atualizar"))) << qPrintable(e.message());
+        EXPECT_TRUE(e.serverText().contains(QStringLiteral("tabela_que_nao_existe"))) << qPrintable(e.serverText());
+        EXPECT_EQ(e.code(), 1146);
         EXPECT_EQ(e.statement(), q.SQL.Text());
         EXPECT_FALSE(e.connectionLost());
     }

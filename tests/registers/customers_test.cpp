@@ -366,6 +366,29 @@ TEST_F(Customers, SellerFilterAndSearchNarrowTheList)
     t->Close();
 }
 
+// Enter in the search box searches and the focus goes on to the list with its first row current,
+// so the next Enter opens the first customer found, not the one below it.
+TEST_F(Customers, AfterEnterInTheSearchBoxTheFirstRowIsCurrentAndEnterOpensIt)
+{
+    Customer(QStringLiteral("LUCIANA"), {}, 2);
+    Customer(QStringLiteral("ANA"), {}, 2);
+    Customer(QStringLiteral("BRUNO"), {}, 3);
+    auto t = Open();
+    ClickRow(t->DBGrid1, 1, QStringLiteral("LUCIANA"));  // the list was on another row before
+    t->MaskEdit1->clear();
+    Type(t->MaskEdit1, QStringLiteral("ana"));
+    QTest::keyClick(t->MaskEdit1, Qt::Key_Return);
+    EXPECT_EQ(GridColumn(t->DBGrid1, 1), QStringList({"ANA", "LUCIANA"}));
+    EXPECT_EQ(QApplication::focusWidget(), t->DBGrid1);
+    EXPECT_EQ(t->DBGrid1->currentIndex().row(), 0);
+    EXPECT_TRUE(t->DBGrid1->selectionModel()->isRowSelected(0, {}));
+    Grab(t, QStringLiteral("clientes-apos-pesquisa"));
+    QTest::keyClick(t->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(t->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(t->edtNome->text(), QStringLiteral("ANA"));
+    t->Close();
+}
+
 TEST_F(Customers, ChoosingAStateEmptiesTheCity)
 {
     Customer(QStringLiteral("GERALDO"), QStringLiteral("529.982.247-25"), 3, QStringLiteral("GO"), QStringLiteral("GOIANIA"));
