@@ -234,7 +234,7 @@ QWidget* TfrmCadastro::CaixaDoCampo(const QString& campo) const
     return achada;
 }
 
-void TfrmCadastro::Salvo(const QVariant& id)
+void TfrmCadastro::Salvo(QVariant id)
 {
     const int leituras = leiturasLista_;
     AposSalvar();

@@ -119,7 +119,8 @@ protected:
 
 private:
     // After the row is stored: the register's follow-up, then the list with the row.
-    void Salvo(const QVariant& id);
+    // By value: following up the save may close the record whose field held it.
+    void Salvo(QVariant id);
     // A required column left empty that the register did not declare required itself: refused
     // naming its box ("Preencha o campo KM INICIAL."). The declared ones keep the post's refusal.
     bool ObrigatoriosPreenchidos();

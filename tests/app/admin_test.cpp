@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include "app/program.h"
+#include "data/datamodule.h"
 #include "data/estrutura.h"
 #include "data/scriptsql.h"
 #include "data/upgrades.h"
+#include "registers/tfrmcadcliente.h"
+#include "registers/tfrmcadfornecedor.h"
+#include "registers/tfrmcadproduto.h"
 #include "tests/frame/framedriver.h"
+#include "tests/support/screendriver.h"
 
 namespace {
 
@@ -156,6 +164,109 @@ TEST(Admin, CriarBancoMakesEverythingOnAnEmptyDatabaseOnly)
     EXPECT_EQ(s.status, 1);
     EXPECT_TRUE(s.err.contains(QStringLiteral("já tem tabelas"))) << qPrintable(s.err);
     testdb::Exec(QStringLiteral("DROP DATABASE `%1`").arg(banco));
+}
+
+// Day one of an office: an empty server, the database made by the tool, the administrator created
+// at the login window, then the first supplier, product and customer through their screens, each
+// opened from the main window, and the program left as a user leaves it.
+TEST(Admin, DayOneFromAnEmptyServerToTheFirstCustomer)
+{
+    const QString banco = Suite() + QStringLiteral("_diaum");
+    testdb::Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(banco));
+    const Saida s = Admin(banco, {QStringLiteral("criar-banco"), QStringLiteral("--dados"), kDados});
+    ASSERT_EQ(s.status, 0) << qPrintable(s.out + s.err);
+    DbSettings config = testdb::Settings();
+    config.name = banco;
+    TDataModule1 modulo(config);
+    TDataModule1* anterior = std::exchange(DataModule1, &modulo);
+    auto volta = qScopeGuard([&] {
+        DataModule1 = anterior;
+        ClearSession();
+        testdb::Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(banco));
+    });
+    const auto gravado = [&](const QString& sql) {
+        Connection c(config);
+        QSqlQuery q = c.run(sql, {});
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const auto digita = [](QLineEdit* caixa, const QString& texto) {
+        caixa->setFocus();
+        caixa->selectAll();  // as a box entered with Tab is
+        QTest::keyClicks(caixa, texto);
+    };
+
+    ui::ScriptedMessages msgs;
+    ui::ScriptedModal modal;
+    modal.Drive([](QDialog* d) {  // the login: no user yet, so it offers the administrator
+        auto* login = qobject_cast<TfrmLogin*>(d);
+        ASSERT_TRUE(login && login->CriandoAdministrador());
+        ShowActive(login);
+        const std::pair<QLineEdit*, const char*> caixas[] = {{login->edtAdmNome, "Marta Souza"},
+                                                             {login->edtAdmLogin, "marta"},
+                                                             {login->edtAdmSenha, "Dia-1"},
+                                                             {login->edtAdmConfirma, "Dia-1"}};
+        for (const auto& [caixa, texto] : caixas) {
+            caixa->setFocus();
+            QTest::keyClicks(caixa, QString::fromUtf8(texto));
+        }
+        login->btnCriarAdmin->click();
+    });
+    TfrmPrincipal principal(ProgramScreens());
+    ASSERT_TRUE(principal.LoggedIn());
+    EXPECT_EQ(principal.btnLogoff->text(), QStringLiteral("MARTA SOUZA"));
+
+    modal.Drive([&](QDialog* d) {
+        auto* t = qobject_cast<TfrmCadFornecedor*>(d);
+        ASSERT_TRUE(t);
+        t->btnNovo->click();
+        digita(t->edtNome, QStringLiteral("distribuidora paulista"));
+        t->btnSalvar->click();
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    principal.btnCadFornecedor->click();
+    EXPECT_EQ(gravado(QStringLiteral("select nome from fornecedores")), QStringLiteral("DISTRIBUIDORA PAULISTA"));
+
+    modal.Drive([&](QDialog* d) {
+        auto* t = qobject_cast<TfrmCadProduto*>(d);
+        ASSERT_TRUE(t);
+        t->btnNovo->click();
+        digita(t->edtNome, QStringLiteral("toalha de banho"));
+        digita(t->edtPrecoC, QStringLiteral("7,25"));
+        digita(t->edtPrecoV, QStringLiteral("12,50"));
+        ASSERT_TRUE(t->dblFornecedor->PickText(QStringLiteral("DISTRIBUIDORA PAULISTA")));
+        t->btnSalvar->click();
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    principal.CadProd->trigger();
+    EXPECT_EQ(gravado(QStringLiteral("select concat_ws('|', nome, preco, precoCusto) from produtos")),
+              QStringLiteral("TOALHA DE BANHO|12.5|7.25"));
+
+    modal.Drive([&](QDialog* d) {
+        auto* t = qobject_cast<TfrmCadCliente*>(d);
+        ASSERT_TRUE(t);
+        t->btnNovo->click();
+        digita(t->edtNome, QStringLiteral("joana prado"));
+        digita(t->edtCPF, QStringLiteral("12345678909"));
+        digita(t->edtContato1, QStringLiteral("19987654321"));
+        ASSERT_TRUE(t->dblUF->PickText(QStringLiteral("SP")));
+        ASSERT_TRUE(t->dblCidade->PickText(QStringLiteral("CAMPINAS")));
+        digita(t->edtBairro, QStringLiteral("cambui"));
+        digita(t->edtRua, QStringLiteral("rua coronel quirino"));
+        ASSERT_TRUE(t->dblVendedores->PickText(QStringLiteral("MARTA SOUZA")));
+        t->btnSalvar->click();
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    principal.btnCadCliente->click();
+    EXPECT_EQ(gravado(QStringLiteral("select concat_ws('|', nome, cidade, estado) from clientes")),
+              QStringLiteral("JOANA PRADO|CAMPINAS|SP"));
+    EXPECT_EQ(gravado(QStringLiteral("select bairro from clientes")), QStringLiteral("CAMBUI"));
+    EXPECT_EQ(modal.Count(), 4);
+    for (const ui::MsgRequest& m : msgs.Shown()) ADD_FAILURE() << qPrintable(m.title + QStringLiteral(": ") + m.text);
+
+    msgs.Answer(ui::MsgAnswer::Yes);  // "Deseja fechar o sistema?"
+    principal.show();
+    principal.btnSair->click();
+    EXPECT_FALSE(principal.isVisible());
 }
 
 TEST(Admin, VerificarNamesWhatIsMissing)
