@@ -124,7 +124,9 @@ void GraficoDeBarras::Mostra(const QStringList& categorias, const QVector<Serie>
     auto* valores = new QValueAxis;
     if (maior == menor) maior = 1;
     valores->setRange(menor, maior);
+    if (direcao_ == Direcao::Horizontal) valores->setTickCount(marcas_);
     valores->applyNiceNumbers();
+    faixa_ = {menor, maior};
     valores->setLabelFormat(maior - menor >= 100 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     QFont pequena = nomes->labelsFont();
     pequena.setPointSizeF(7.5);
@@ -147,6 +149,7 @@ void GraficoDeBarras::Mostra(const QStringList& categorias, const QVector<Serie>
         }
         AjustaNomes();
     }
+    AjustaEscala();
 }
 
 void GraficoDeBarras::AjustaNomes()
@@ -176,10 +179,33 @@ void GraficoDeBarras::PosicionaNomes()
     }
 }
 
+// Under horizontal bars the values run across the chart's width: as many as fit without touching.
+// The axis is made again when that number changes (a changed axis would keep stale labels).
+void GraficoDeBarras::AjustaEscala()
+{
+    if (!barras_ || direcao_ != Direcao::Horizontal) return;
+    const auto eixos = chart()->axes(Qt::Horizontal);
+    auto* valores = eixos.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(eixos.first());
+    if (!valores) return;
+    const QFontMetricsF fm(valores->labelsFont());
+    const QString maior = QString::asprintf(valores->labelFormat().toLatin1().constData(),
+                                            std::max(std::abs(faixa_.first), std::abs(faixa_.second)) * 2);
+    const qreal porRotulo = 2 * fm.horizontalAdvance(maior) + 16;  // a label and as much room again
+    // the bars' room: the view less the names' margin (laid out later than this runs)
+    const qreal largura = width() - chart()->margins().left() - chart()->margins().right() - 24;
+    const int marcas = std::clamp(int(largura / porRotulo), 1, 6) + 1;
+    if (marcas == marcas_) return;
+    marcas_ = marcas;
+    Mostra(categorias_, series_);
+}
+
 void GraficoDeBarras::resizeEvent(QResizeEvent* e)
 {
     QChartView::resizeEvent(e);
-    if (e->size().width() != e->oldSize().width()) AjustaNomes();
+    if (e->size().width() != e->oldSize().width()) {
+        AjustaNomes();
+        AjustaEscala();
+    }
 }
 
 bool GraficoDeBarras::SalvarImagem()

@@ -55,12 +55,15 @@ private:
     // to the room left of the bars: the axis would drop a name whose line is taller than its bar.
     void AjustaNomes();
     void PosicionaNomes();
+    void AjustaEscala();
     QVector<class QGraphicsSimpleTextItem*> nomes_;
     class QAbstractBarSeries* barras_ = nullptr;
 
     Direcao direcao_;
     QStringList categorias_;
     QVector<Serie> series_;
+    QPair<double, double> faixa_;  // the smallest and largest value shown
+    int marcas_ = 5;               // values written under horizontal bars
     QString nomeDaImagem_;
     QMenu* menu_;
 };

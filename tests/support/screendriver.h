@@ -47,6 +47,7 @@ inline void Grab(QWidget* w, QString name)
     const QString dir = qEnvironmentVariable("RETAGUARDA_GRAB_DIR");
     if (dir.isEmpty()) return;
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!name.endsWith(QStringLiteral(".png"))) name += QStringLiteral(".png");
     w->grab().save(QDir(dir).filePath(name));
 }
