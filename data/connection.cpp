@@ -151,55 +151,90 @@ QString Connection::sslCipher()
 QSqlDatabase& Connection::database()
 {
     if (!db_.isValid()) {
+        servers_ = DbServers(settings_);
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
         if (!db_.isValid())
             throw DbError(QStringLiteral("O driver MySQL do Qt não está disponível."));
-        db_.setHostName(settings_.host);
-        db_.setPort(settings_.port);
         db_.setDatabaseName(settings_.name);
         db_.setUserName(settings_.user);
     }
-    if (!db_.isOpen()) {
-        const Ssl ssl = sslMode(settings_);
-        const QString t = QString::number(timeoutSeconds(settings_));
-        // affected rows count the rows found, so an update that changes nothing still counts its row;
-        // connecting (the server's greeting included) waits as long as a statement would
-        QStringList options{QStringLiteral("CLIENT_FOUND_ROWS"), QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + t,
-                            QStringLiteral("MYSQL_OPT_READ_TIMEOUT=") + t, QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=") + t};
-        // Any SSL_ option makes the driver ask for TLS (an empty cipher list: the library's own);
-        // with the authority given, the library checks the server's certificate against it. A
-        // server that does not offer TLS is still let through here and refused below.
-        if (ssl == Ssl::Required) options << QStringLiteral("SSL_CIPHER=");
-        if (ssl == Ssl::VerifyCa) options << QStringLiteral("SSL_CA=") + settings_.sslCa;
-        db_.setConnectOptions(options.join(QLatin1Char(';')));
-        db_.setPassword(settings_.password);
-        QElapsedTimer clock;
-        clock.start();
-        const bool ok = db_.open();
-        db_.setPassword(QString());  // not kept in the driver's settings longer than needed
-        if (!ok) {
-            const QSqlError e = db_.lastError();
-            db_.close();
-            const int code = e.nativeErrorCode().toInt();
-            constexpr int kTlsFailed = 2026;
-            if (code == kTlsFailed)
-                throw DbError(QStringLiteral("A conexão criptografada com o servidor falhou: ") + TextoDoServidor(e), QString(),
-                              true, code);
-            // a server that takes the connection and never greets (frozen, or a network that drops
-            // it) is told like a statement it did not answer
-            if (isConnectionLoss(e) && tookTheTimeout(settings_, clock.elapsed()))
-                throw DbError(noAnswer(settings_), QString(), true, code);
-            throw ErroDoServidor(e, QString(), true, settings_);
-        }
+    if (db_.isOpen()) return db_;
+    // the one in use (or the one after it, when it was lost), then the others in turn
+    const int n = int(servers_.size());
+    QStringList recusados;
+    for (int tentativa = 0; tentativa < n; ++tentativa) {
         try {
-            setUpSession();
-        } catch (...) {
-            db_.close();
-            throw;
+            open(servers_[current_], n > 1);
+            return db_;
+        } catch (const DbError& e) {
+            // another server of the list may take it: not when this one refused the user or the
+            // database, which every server of a cluster would refuse alike
+            if (n == 1 || !e.connectionLost() || e.code() == 1045 || e.code() == 1044 || e.code() == 1049) throw;
+            recusados << servers_[current_].text();
+            current_ = (current_ + 1) % n;
+            if (tentativa + 1 == n) {
+                DbError todos(QStringLiteral("Nenhum dos servidores do banco de dados respondeu (%1).")
+                                  .arg(recusados.join(QStringLiteral(", "))),
+                              QString(), true, e.code());
+                todos.SetServerText(e.serverText().isEmpty() ? e.message() : e.serverText());
+                throw todos;
+            }
         }
     }
     return db_;
 }
+
+void Connection::open(const DbServer& server, bool oneOfSeveral)
+{
+    // what is said of a failure names the server tried
+    DbSettings tried = settings_;
+    tried.host = server.host;
+    tried.port = server.port;
+    db_.setHostName(server.host);
+    db_.setPort(server.port);
+    const Ssl ssl = sslMode(settings_);
+    const QString t = QString::number(timeoutSeconds(settings_));
+    // One server: connecting (its greeting included) waits as long as a statement would. Several:
+    // each is given the short connect timeout before the next is tried.
+    const QString conecta =
+        oneOfSeveral ? QString::number(settings_.connectTimeout > 0 ? settings_.connectTimeout : 5) : t;
+    // affected rows count the rows found, so an update that changes nothing still counts its row
+    QStringList options{QStringLiteral("CLIENT_FOUND_ROWS"), QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + conecta,
+                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=") + t, QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=") + t};
+    // Any SSL_ option makes the driver ask for TLS (an empty cipher list: the library's own);
+    // with the authority given, the library checks the server's certificate against it. A
+    // server that does not offer TLS is still let through here and refused below.
+    if (ssl == Ssl::Required) options << QStringLiteral("SSL_CIPHER=");
+    if (ssl == Ssl::VerifyCa) options << QStringLiteral("SSL_CA=") + settings_.sslCa;
+    db_.setConnectOptions(options.join(QLatin1Char(';')));
+    db_.setPassword(settings_.password);
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = db_.open();
+    db_.setPassword(QString());  // not kept in the driver's settings longer than needed
+    if (!ok) {
+        const QSqlError e = db_.lastError();
+        db_.close();
+        const int code = e.nativeErrorCode().toInt();
+        constexpr int kTlsFailed = 2026;
+        if (code == kTlsFailed)
+            throw DbError(QStringLiteral("A conexão criptografada com o servidor falhou: ") + TextoDoServidor(e), QString(),
+                          true, code);
+        // a server that takes the connection and never greets (frozen, or a network that drops
+        // it) is told like a statement it did not answer
+        if (isConnectionLoss(e) && tookTheTimeout(settings_, clock.elapsed()))
+            throw DbError(noAnswer(settings_), QString(), true, code);
+        throw ErroDoServidor(e, QString(), true, tried);
+    }
+    try {
+        setUpSession();
+    } catch (...) {
+        db_.close();
+        throw;
+    }
+}
+
+QString Connection::server() const { return isOpen() && !servers_.isEmpty() ? servers_[current_].text() : QString(); }
 
 void Connection::setUpSession()
 {
@@ -235,6 +270,12 @@ void Connection::setUpSession()
         if (now.contains(mode))
             throw DbError(QStringLiteral("A sessão do servidor não aceitou desligar %1; sem isso os textos não são "
                                          "enviados com segurança e a conexão foi recusada.").arg(mode));
+    // A node of a Galera cluster applies what other nodes wrote a moment later: the session's reads
+    // wait until it has, so a search after a save at another workstation sees the save. A server
+    // that is no cluster node (or not MariaDB) says nothing here and nothing changes.
+    exec(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
+    if (q.next() && q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0)
+        exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     checkEscapes(QString());
     session_ = session;
     ++sessions_;
@@ -261,11 +302,13 @@ void Connection::fail(const QSqlError& error, const QString& statement, qint64 e
     const StatementKind kind = statementKind(statement);
     const bool unknown = lost && code != kDisconnectedForInactivity &&
                          (kind == StatementKind::Commit || (kind == StatementKind::Write && !Transaction::OpenOn(*this)));
-    // Drop a dead connection so the next statement connects again.
+    // Drop a dead connection so the next statement connects again: with several servers, to the
+    // next of the list first.
     if (lost) {
         if (unknown && session_.id > 0) lost_ << session_;
         session_ = {};
         db_.close();
+        if (servers_.size() > 1 && code != kDisconnectedForInactivity) current_ = (current_ + 1) % int(servers_.size());
     }
     if (code == 1153 || code == 1301)
         throw DbError(QStringLiteral("O valor é grande demais para o servidor: o comando tem %1 KB e o servidor aceita "

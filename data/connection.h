@@ -39,6 +39,10 @@ QString OutcomeMessage(WriteOutcome outcome);
 // connecting waits as long, and a server that does not answer is reported in the same words.
 // With ssl "required" or "verify-ca" a connection that is not encrypted is refused.
 //
+// The host setting may list several servers of one cluster: the connection takes the first that
+// answers within the connect timeout, and after a lost connection starts again from the next one.
+// One server is reached exactly as before (no extra round trip).
+//
 // A write (INSERT, UPDATE, DELETE, REPLACE outside a transaction) or a COMMIT that timed out or
 // lost the connection may still be applied by the server, so its DbError says the outcome is
 // unknown. Whoever can find the change again registers a check (checkOnReconnect); when the
@@ -57,6 +61,8 @@ public:
     bool isOpen() const;
     void close();
     const DbSettings& settings() const { return settings_; }
+    // The server of the host list the connection is on ("10.0.0.2:3306"); "" while not connected.
+    QString server() const;
     QString connectionName() const { return name_; }
     // The TLS cipher of the open connection ("" when not encrypted).
     QString sslCipher();
@@ -75,6 +81,7 @@ public:
 
 private:
     QSqlDatabase& database();
+    void open(const DbServer& server, bool oneOfSeveral);
     void setUpSession();
     void checkEscapes(const QString& statement);
     [[noreturn]] void fail(const QSqlError& error, const QString& statement, qint64 elapsedMs, qint64 bytes);
@@ -99,6 +106,8 @@ private:
     };
 
     DbSettings settings_;
+    QVector<DbServer> servers_;  // the host list
+    int current_ = 0;            // the one in use, or to try first
     QString name_;
     QSqlDatabase db_;
     qint64 maxPacket_ = 0;  // the server's max_allowed_packet

@@ -1,16 +1,19 @@
 #include "data/settings.h"
-#include "data/recusa.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QMutex>
 #include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <iterator>
+#include "data/dberror.h"
 #include "data/errorlog.h"
+#include "data/recusa.h"
 
 namespace {
-const char* kVars[] = {"RETAGUARDA_DB_HOST", "RETAGUARDA_DB_PORT", "RETAGUARDA_DB_NAME", "RETAGUARDA_DB_USER",
-                       "RETAGUARDA_DB_PASSWORD", "RETAGUARDA_DB_SSL", "RETAGUARDA_DB_SSL_CA", "RETAGUARDA_DB_TIMEOUT"};
+const char* kVars[] = {"RETAGUARDA_DB_HOST",     "RETAGUARDA_DB_PORT",   "RETAGUARDA_DB_NAME",
+                       "RETAGUARDA_DB_USER",     "RETAGUARDA_DB_PASSWORD", "RETAGUARDA_DB_SSL",
+                       "RETAGUARDA_DB_SSL_CA",   "RETAGUARDA_DB_TIMEOUT", "RETAGUARDA_DB_CONNECT_TIMEOUT"};
 
 // A settings file that holds the password must be the user's alone; said once per run (and file).
 void warnIfOthersCanRead(const QString& path)
@@ -43,12 +46,13 @@ bool DbSettingsConfigured()
 }
 
 namespace {
-const char* kKeys[] = {"host", "port", "name", "user", "password", "ssl", "ssl_ca", "timeout"};
+const char* kKeys[] = {"host", "port", "name", "user", "password", "ssl", "ssl_ca", "timeout", "connect_timeout"};
+constexpr int kChaves = int(std::size(kKeys));
 }
 
 QString DbSettingsVariable(const QString& key)
 {
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kChaves; ++i)
         if (key == QLatin1String(kKeys[i])) return QString::fromLatin1(kVars[i]);
     return {};
 }
@@ -56,7 +60,7 @@ QString DbSettingsVariable(const QString& key)
 QStringList DbSettingsFromEnvironment()
 {
     QStringList keys;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kChaves; ++i)
         if (qEnvironmentVariableIsSet(kVars[i])) keys << QString::fromLatin1(kKeys[i]);
     return keys;
 }
@@ -75,6 +79,7 @@ DbSettings LoadDbSettingsFile()
     s.ssl = ini.value(QStringLiteral("ssl"), s.ssl).toString();
     s.sslCa = ini.value(QStringLiteral("ssl_ca"), s.sslCa).toString();
     s.timeout = ini.value(QStringLiteral("timeout"), s.timeout).toInt();
+    s.connectTimeout = ini.value(QStringLiteral("connect_timeout"), s.connectTimeout).toInt();
     if (!s.password.isEmpty()) warnIfOthersCanRead(file);
     ini.endGroup();
     return s;
@@ -94,6 +99,7 @@ DbSettings LoadDbSettings()
     env(kVars[5], s.ssl);
     env(kVars[6], s.sslCa);
     if (qEnvironmentVariableIsSet(kVars[7])) s.timeout = qEnvironmentVariableIntValue(kVars[7]);
+    if (qEnvironmentVariableIsSet(kVars[8])) s.connectTimeout = qEnvironmentVariableIntValue(kVars[8]);
     return s;
 }
 
@@ -150,4 +156,45 @@ void ExigeValorPermitido(double valor)
 {
     const Money teto = ValorMaximoLancamento();
     if (!DentroDoTeto(valor, teto)) throw Recusa(MensagemAcimaDoPermitido(teto));
+}
+
+QString DbServer::text() const
+{
+    return (host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host) + QLatin1Char(':') +
+           QString::number(port);
+}
+
+QVector<DbServer> DbServers(const DbSettings& s)
+{
+    QVector<DbServer> servidores;
+    for (QString entrada : s.host.split(QLatin1Char(','))) {
+        entrada = entrada.trimmed();
+        if (entrada.isEmpty()) continue;
+        DbServer d{entrada, s.port};
+        QString porta;
+        if (entrada.startsWith(QLatin1Char('['))) {  // [v6-address] or [v6-address]:port
+            const qsizetype fim = entrada.indexOf(QLatin1Char(']'));
+            if (fim < 0) throw DbError(QStringLiteral("Servidor inválido na configuração: %1").arg(entrada));
+            d.host = entrada.mid(1, fim - 1);
+            const QString resto = entrada.mid(fim + 1);
+            if (!resto.isEmpty()) {
+                if (!resto.startsWith(QLatin1Char(':')))
+                    throw DbError(QStringLiteral("Servidor inválido na configuração: %1").arg(entrada));
+                porta = resto.mid(1);
+            }
+        } else if (entrada.count(QLatin1Char(':')) == 1) {  // host:port (more colons: a bare v6 address)
+            const qsizetype doisPontos = entrada.indexOf(QLatin1Char(':'));
+            d.host = entrada.left(doisPontos).trimmed();
+            porta = entrada.mid(doisPontos + 1).trimmed();
+        }
+        if (!porta.isNull()) {
+            bool ok = false;
+            d.port = porta.toInt(&ok);
+            if (!ok || d.port < 1 || d.port > 65535)
+                throw DbError(QStringLiteral("Porta inválida na configuração: %1").arg(entrada));
+        }
+        servidores << d;
+    }
+    if (servidores.isEmpty()) servidores << DbServer{QStringLiteral("127.0.0.1"), s.port};
+    return servidores;
 }

@@ -1,12 +1,15 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include "core/money.h"
 
 // Where the database is and how to reach it: environment variables RETAGUARDA_DB_HOST, _PORT,
 // _NAME, _USER, _PASSWORD, _SSL, _SSL_CA, _TIMEOUT over the [database] group of retaguarda.ini in
 // the user's configuration folder (keys host, port, name, user, password, ssl, ssl_ca, timeout).
 struct DbSettings {
+    // One server, or several that hold the same database (a cluster): "10.0.0.1,10.0.0.2:3307",
+    // each with its own port or `port` (see DbServers).
     QString host = QStringLiteral("127.0.0.1");
     int port = 3306;
     QString name = QStringLiteral("retaguarda");
@@ -18,7 +21,21 @@ struct DbSettings {
     QString sslCa;
     // Seconds a statement may wait for the server before the connection is given up.
     int timeout = 30;
+    // With several servers, seconds to wait for one to take the connection before trying the
+    // next (one server waits `timeout`, as a statement would).
+    int connectTimeout = 5;
 };
+
+// A server of the host list.
+struct DbServer {
+    QString host;
+    int port = 3306;
+    QString text() const;  // "host:port" ("[::1]:3306" for an IPv6 address)
+};
+// The servers of `s.host`, in order: entries separated by commas, each "host", "host:port",
+// "[v6-address]" or "[v6-address]:port"; an entry without a port takes `s.port`. Empty entries are
+// skipped; a port that is no number from 1 to 65535 is refused (DbError).
+QVector<DbServer> DbServers(const DbSettings& s);
 
 DbSettings LoadDbSettings();
 // True when any variable or the settings file says where the database is.

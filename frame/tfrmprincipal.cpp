@@ -147,6 +147,10 @@ TfrmPrincipal::TfrmPrincipal(ScreenOpeners openers, QWidget* parent)
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setStyleSheet(QStringLiteral("color: white;"));
     Label11->move(8, 6);
+    lblServidor = new QLabel(Panel2);
+    lblServidor->setObjectName(QStringLiteral("lblServidor"));
+    lblServidor->setStyleSheet(QStringLiteral("color: white;"));
+    lblServidor->move(8, 24);
 
     Panel3 = new QFrame(Panel2);
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -273,6 +277,13 @@ void TfrmPrincipal::ActionList1Update()
     const bool escritorio = super || Nivel == QLatin1String("2");
     btnContasAReceber->setVisible(escritorio);
     btnContasAReceber->setEnabled(escritorio);
+    // the database server the office's work goes to (one of a cluster's, after a failover another)
+    const QString servidor = DataModule1 ? DataModule1->UniConnection1.server() : QString();
+    const QString texto = servidor.isEmpty() ? QString() : QStringLiteral("Servidor: ") + servidor;
+    if (lblServidor->text() != texto) {
+        lblServidor->setText(texto);
+        lblServidor->adjustSize();
+    }
 }
 
 void TfrmPrincipal::btnSairClick()

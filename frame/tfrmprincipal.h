@@ -33,6 +33,7 @@ public:
     QFrame* Panel3;
     QFrame* Panel4;
     QLabel* Label11;
+    QLabel* lblServidor;  // "Servidor: host:port", the database server in use
     QWidget* Image1;
     QToolButton *btnCadUsuario, *btnCadCliente, *btnCadProduto, *btnCadVeiculos, *btnCadRotas;
     QToolButton *AdvGlowButton1, *AdvGlowButton2, *AdvGlowButton3, *AdvGlowButton4;

@@ -3,11 +3,13 @@
 #include <functional>
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QThread>
 #include "data/auditoria.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/query.h"
+#include "data/settings.h"
 #include "data/transaction.h"
 #include "tests/support/testdb.h"
 
@@ -94,6 +96,65 @@ TEST(Connection, CommonFailuresAreSaidInPortugueseWithTheServersTextBeside)
     solta.dismiss();
     outra.run(QStringLiteral("rollback"), {});
     outra.run(QStringLiteral("drop table trava_teste"), {});
+}
+
+TEST(Connection, TheHostSettingListsServersEachWithItsPort)
+{
+    DbSettings s;
+    s.port = 3306;
+    struct Caso { const char* host; QStringList servidores; };
+    const Caso casos[] = {
+        {"10.0.0.1", {"10.0.0.1:3306"}},
+        {"10.0.0.1:3307", {"10.0.0.1:3307"}},
+        {"10.0.0.1, 10.0.0.2:3307 ,,db3", {"10.0.0.1:3306", "10.0.0.2:3307", "db3:3306"}},
+        {"[::1]:3308,::1,[fe80::1]", {"[::1]:3308", "[::1]:3306", "[fe80::1]:3306"}},
+    };
+    for (const Caso& c : casos) {
+        s.host = QString::fromLatin1(c.host);
+        QStringList lidos;
+        for (const DbServer& d : DbServers(s)) lidos << d.text();
+        EXPECT_EQ(lidos, c.servidores) << c.host;
+    }
+    for (const char* errado : {"10.0.0.1:porta", "10.0.0.1:0", "10.0.0.1:70000", "[::1", "[::1]x"}) {
+        s.host = QString::fromLatin1(errado);
+        EXPECT_THROW(DbServers(s), DbError) << errado;
+    }
+}
+
+// A server of the list that takes no connection is passed over for the next; the connection says
+// which one it is on. A single "host:port" is a server with its port.
+TEST(Connection, TheFirstServerOfTheListThatAnswersTakesTheConnection)
+{
+    const DbSettings base = testdb::Settings();
+    const QString aqui = QStringLiteral("%1:%2").arg(base.host).arg(base.port);
+    struct Caso { QString host; int porta; };
+    const Caso casos[] = {
+        {aqui, 1},                                                           // the port in the entry wins
+        {QStringLiteral("%1:1,").arg(base.host) + aqui, base.port},          // the first refuses
+        {QStringLiteral("servidor-que-nao-ha.invalid,") + aqui, base.port},  // the first is no host
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(qPrintable(c.host));
+        DbSettings s = base;
+        s.host = c.host;
+        s.port = c.porta;
+        Connection conexao(s);
+        EXPECT_EQ(conexao.server(), QString());
+        QSqlQuery q = conexao.run(QStringLiteral("select 1"), {});
+        EXPECT_TRUE(q.next());
+        EXPECT_EQ(conexao.server(), aqui);
+    }
+    // none answers: one error that names them all
+    DbSettings s = base;
+    s.host = QStringLiteral("%1:1,%1:2").arg(base.host);
+    Connection conexao(s);
+    try {
+        conexao.run(QStringLiteral("select 1"), {});
+        ADD_FAILURE() << "connected";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Nenhum dos servidores do banco de dados respondeu (%1:1, %1:2).").arg(base.host));
+        EXPECT_TRUE(e.connectionLost());
+    }
 }
 
 TEST(Connection, UnreachableServerFailsQuickly)
