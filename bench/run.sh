@@ -62,7 +62,8 @@ RETAGUARDA_DB_NAME=benchmon "$BIN/scale_bench" generate-monitor
 for scale in "${@:-1 10}"; do
   for s in $scale; do
     fresh bench
-    RETAGUARDA_DB_NAME=bench "$BIN/scale_bench" generate "$s"
+    # loading a large scale takes longer than a statement of the program may wait
+    RETAGUARDA_DB_TIMEOUT=3600 RETAGUARDA_DB_NAME=bench "$BIN/scale_bench" generate "$s"
     quiet
     echo "== scale $s"
     printf 'scale\twhat\tours_ms\traw_ms\tratio\n'
