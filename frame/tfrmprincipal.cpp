@@ -278,7 +278,8 @@ void TfrmPrincipal::ActionList1Update()
     btnContasAReceber->setVisible(escritorio);
     btnContasAReceber->setEnabled(escritorio);
     // the database server the office's work goes to (one of a cluster's, after a failover another)
-    const QString servidor = DataModule1 ? DataModule1->UniConnection1.server() : QString();
+    QString servidor = DataModule1 ? DataModule1->UniConnection1.server() : QString();
+    if (servidor.isEmpty() && UniConnection1) servidor = UniConnection1->server();  // the login's, until then
     const QString texto = servidor.isEmpty() ? QString() : QStringLiteral("Servidor: ") + servidor;
     if (lblServidor->text() != texto) {
         lblServidor->setText(texto);

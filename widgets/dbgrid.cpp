@@ -47,7 +47,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(thi
         fitContents();
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
-        if (sizing_) return;
+        // a stretched column follows the grid's width, not the user's hand
+        if (sizing_ || horizontalHeader()->sectionResizeMode(column) != QHeaderView::Interactive) return;
         userSized_.insert(column);
         guardaLarguras();
     });
