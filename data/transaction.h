@@ -1,7 +1,11 @@
 #pragma once
+#include <QThread>
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 #include "data/connection.h"
 #include "data/dataset.h"
+#include "data/dberror.h"
 
 // Statements run on the connection while this lives take effect together: Commit makes them
 // stay; leaving the scope without Commit (an error thrown on the way), or a Commit that fails,
@@ -61,3 +65,27 @@ private:
     bool broken_ = false;  // a part could not be taken back on the server: nothing may be committed
     std::vector<PostedChange> posted_;
 };
+
+// Runs `tentativa` — one whole transaction, from its start, reading what it checks inside it —
+// again when a write of another workstation made the server refuse it at a statement or at its
+// COMMIT: a deadlock or, on a Galera cluster, a certification conflict (1213), or a lock waited
+// for too long (1205). At most three tries in all, with a short growing pause; the last refusal
+// then goes on (its message: "Outra estação gravou os mesmos dados ao mesmo tempo. Tente
+// novamente."). Never a single statement of a transaction; never after a lost connection.
+// `tambem`: error numbers that mean the same for this transaction (a unique key that another
+// node's commit filled after the check read it empty).
+template <typename Fn>
+auto RepeteEmConflito(Fn&& tentativa, std::initializer_list<int> tambem = {}) -> decltype(tentativa())
+{
+    constexpr int kTentativas = 3;
+    for (int vez = 1;; ++vez) {
+        try {
+            return tentativa();
+        } catch (const DbError& e) {
+            const bool conflito = e.code() == 1213 || e.code() == 1205 ||
+                                  std::find(tambem.begin(), tambem.end(), e.code()) != tambem.end();
+            if (!conflito || e.connectionLost() || vez == kTentativas) throw;
+        }
+        QThread::msleep(unsigned(40 * vez * vez));
+    }
+}

@@ -219,11 +219,15 @@ void AbreHistorico(Query& historico, int idRota)
     historico.Open();
 }
 
-ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const EsperadoDaRota& visto, const Auditor& audita)
+namespace {
+
+ResultadoFechamento FechaRotaUmaVez(Connection& connection, Fechamento f, const EsperadoDaRota& visto,
+                                    const Auditor& audita)
 {
     // the route's lock, then the transaction: no closing or correction of the route from another
-    // workstation between the checks and the write (the unique key on the current closing stands
-    // behind it)
+    // workstation between the checks and the write. The unique key on the current closing stands
+    // behind it, also on a cluster, whose nodes do not share the lock: there the second of two
+    // closings at once is refused at its commit, and tried again it finds the route closed.
     const TravaDaRota trava(connection, f.idRota);
     Transaction transacao(connection);
     if (std::optional<Fechamento> atual = FechamentoAtual(connection, f.idRota)) return {false, false, *atual};
@@ -262,6 +266,14 @@ ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const Espera
     // as stored: with the server's time
     const std::optional<Fechamento> gravado = FechamentoPorId(connection, f.id);
     return {true, false, gravado ? *gravado : f};
+}
+
+} // namespace
+
+ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const EsperadoDaRota& visto, const Auditor& audita)
+{
+    // a duplicate current closing (1062): another node's closing landed after the check
+    return RepeteEmConflito([&] { return FechaRotaUmaVez(connection, f, visto, audita); }, {1062});
 }
 
 bool ReabreRota(Connection& connection, const Fechamento& f, qint64 idUsuario, const QString& usuario,

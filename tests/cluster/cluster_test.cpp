@@ -1,18 +1,28 @@
 // The program as a client of a Galera cluster of three nodes on loopback (the test command starts
 // it and gives its nodes in RETAGUARDA_TEST_CLUSTER_HOSTS, their folders in
 // RETAGUARDA_TEST_CLUSTER_DIR, the database in RETAGUARDA_TEST_CLUSTER_DB): a save on one node seen
-// at once on another, the settlement export alike on every node, and a node killed between two
-// saves. The tests run in this order; the last one leaves the cluster with two nodes.
+// at once on another, the settlement export alike on every node, two closings of one route at
+// once on two nodes, and a node killed between two saves. The tests run in this order; the last
+// one leaves the cluster with two nodes.
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
+#include <QScopeGuard>
+#include <atomic>
 #include <csignal>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include "data/auditoria.h"
 #include "data/connection.h"
+#include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/settings.h"
+#include "settlement/calc/acerto.h"
+#include "settlement/calc/fechamento.h"
 #include "tests/support/testdb.h"
 
 namespace {
@@ -79,6 +89,66 @@ TEST_F(Cluster, TheSettlementExportIsTheSameOnEveryNode)
         if (primeira.isEmpty()) primeira = saida;
         EXPECT_EQ(saida, primeira) << qPrintable(no);
     }
+}
+
+// Two workstations on two nodes close the same route at once. The nodes do not share the route's
+// lock: the unique key on the current closing makes the cluster refuse one of them at its commit,
+// and that one, tried again, finds the route closed — one closing and one audit row, no error.
+// Done for every route of the demo data, so that some of the pairs meet.
+TEST_F(Cluster, TwoWorkstationsOnTwoNodesClosingOneRouteAtOnceMakeOneClosing)
+{
+    TDataModule1 modulo(Conexao(Nos()[0]));
+    TDataModule1* anterior = std::exchange(DataModule1, &modulo);
+    auto volta = qScopeGuard([&] { DataModule1 = anterior; });
+    Connection leitura(Conexao(Nos()[2]));
+    QSqlQuery rotas = leitura.run(QStringLiteral("SELECT id FROM rotas WHERE id NOT IN "
+                                                 "(SELECT idRota FROM fechamentos WHERE Atual = 1) ORDER BY id"), {});
+    QList<int> abertas;
+    while (rotas.next()) abertas << rotas.value(0).toInt();
+    ASSERT_GE(abertas.size(), 2);
+    const int auditoriaAntes = Um(leitura, QStringLiteral("SELECT COUNT(*) FROM auditoria")).toInt();
+    for (int rota : abertas) {
+        SCOPED_TRACE(rota);
+        Acerto acerto;
+        acerto.AbrirRotas();
+        ASSERT_TRUE(acerto.SelecionaRota(rota));
+        acerto.Pesquisar();
+        const EsperadoDaRota esperado = CalculaEsperado(acerto);
+        Fechamento f = MontaFechamento(esperado, false, {}, {});
+        f.idRota = rota;
+        f.idUsuario = 2;
+        f.usuario = QStringLiteral("ADMIN");
+        std::atomic<int> prontas{0}, gravados{0}, recusados{0}, falhas{0};
+        std::mutex mutex;
+        QStringList erros;
+        std::vector<std::thread> estacoes;
+        for (int no = 0; no < 2; ++no)
+            estacoes.emplace_back([&, no] {
+                Connection conexao(Conexao(Nos()[no]));
+                conexao.run(QStringLiteral("SELECT 1"), {});
+                ++prontas;
+                while (prontas < 2) std::this_thread::yield();
+                try {
+                    const auto audita = [](Connection& c, const RegistroAuditoria& r) {
+                        RegistraAuditoria(c, r, 2, QStringLiteral("ADMIN"));
+                    };
+                    (FechaRota(conexao, f, esperado, audita).gravado ? gravados : recusados)++;
+                } catch (const DbError& e) {
+                    ++falhas;
+                    std::lock_guard<std::mutex> guarda(mutex);
+                    erros << QStringLiteral("%1: %2 (%3)").arg(e.code()).arg(e.message(), e.serverText());
+                }
+                conexao.close();
+            });
+        for (std::thread& t : estacoes) t.join();
+        EXPECT_EQ(gravados, 1);
+        EXPECT_EQ(recusados, 1);
+        EXPECT_EQ(falhas, 0) << qPrintable(erros.join(QLatin1Char('\n')));
+        EXPECT_EQ(Um(leitura, QStringLiteral("SELECT COUNT(*) FROM fechamentos WHERE idRota = ? AND Atual = 1"), {rota})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_EQ(Um(leitura, QStringLiteral("SELECT COUNT(*) FROM auditoria")).toInt(), auditoriaAntes + abertas.size());
 }
 
 // A workstation on the list of the three nodes saves, node 1 is killed, and the workstation saves
