@@ -7,6 +7,7 @@ namespace {
 // The server's and the client library's error numbers named here.
 enum : int {
     kConexoesDemais = 1040,
+    kComandoDesconhecido = 1047,  // also a Galera node cut off from the others (text "WSREP …")
     kSemAcessoAoBanco = 1044,
     kAcessoNegado = 1045,
     kBancoDesconhecido = 1049,
@@ -79,6 +80,11 @@ QString MensagemDoServidor(int code, const QString& serverText, const DbSettings
                               "gravado. Tente novamente em instantes.");
     case kImpasse:
         return QStringLiteral("Outra estação gravou os mesmos dados ao mesmo tempo. Tente novamente.");
+    case kComandoDesconhecido:
+        if (!serverText.contains(QStringLiteral("WSREP"), Qt::CaseInsensitive)) return {};
+        return QStringLiteral("O servidor %1 está separado dos outros servidores do banco de dados e não aceita "
+                              "comandos agora: nada foi gravado. Tente novamente em instantes.")
+            .arg(s.host);
     case kConexoesDemais:
         return QStringLiteral("O servidor do banco de dados está com conexões demais. Tente novamente em instantes.");
     default:

@@ -8,6 +8,7 @@
 #include "data/auditoria.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
+#include "data/mensagemservidor.h"
 #include "data/query.h"
 #include "data/settings.h"
 #include "data/transaction.h"
@@ -155,6 +156,26 @@ TEST(Connection, TheFirstServerOfTheListThatAnswersTakesTheConnection)
         EXPECT_EQ(e.message(), QStringLiteral("Nenhum dos servidores do banco de dados respondeu (%1:1, %1:2).").arg(base.host));
         EXPECT_TRUE(e.connectionLost());
     }
+}
+
+// Numbers the server uses for more than one failure are named only for the one meant.
+TEST(Connection, NumbersOfSeveralMeaningsAreNamedOnlyForTheOneMeant)
+{
+    DbSettings s;
+    s.host = QStringLiteral("10.0.0.2");
+    struct Caso { int codigo; const char* texto; bool nomeado; };
+    const Caso casos[] = {
+        {1047, "WSREP has not yet prepared node for application use", true},
+        {1047, "Unknown command", false},
+        {1290, "The MariaDB server is running with the --read-only option so it cannot execute this statement", true},
+        {1290, "The MariaDB server is running with the --secure-file-priv option", false},
+    };
+    for (const Caso& c : casos) {
+        const QString m = MensagemDoServidor(c.codigo, QString::fromLatin1(c.texto), s);
+        EXPECT_EQ(!m.isEmpty(), c.nomeado) << c.texto;
+    }
+    EXPECT_TRUE(MensagemDoServidor(1047, QStringLiteral("WSREP has not yet prepared node"), s)
+                    .startsWith(QStringLiteral("O servidor 10.0.0.2 está separado dos outros servidores")));
 }
 
 TEST(Connection, UnreachableServerFailsQuickly)
