@@ -306,3 +306,25 @@ Money addRounded(Money sum, const ExactDecimal& value)
 {
     return (ExactDecimal::fromMoney(sum) + value).toMoney();
 }
+
+namespace {
+// A number of at most four decimals as a whole count of 1/10000: the same decimal
+// ExactDecimal::fromDouble reads (below 10^9 two such decimals never read as one double).
+bool EmDecimosDeMilesimo(double d, int64_t& unidades)
+{
+    if (!(std::fabs(d) < 1e9)) return false;
+    unidades = std::llround(d * 10000);
+    return double(unidades) / 10000 == d;
+}
+} // namespace
+
+void SomaDeProdutos::Soma(double a, double b)
+{
+    int64_t ua = 0, ub = 0, produto = 0, soma = 0;
+    if (EmDecimosDeMilesimo(a, ua) && EmDecimosDeMilesimo(b, ub) && !__builtin_mul_overflow(ua, ub, &produto) &&
+        !__builtin_add_overflow(rapida_, produto, &soma)) {
+        rapida_ = soma;
+        return;
+    }
+    exata_ += ExactDecimal::fromDouble(a) * ExactDecimal::fromDouble(b);
+}

@@ -52,3 +52,16 @@ inline Money addRounded(Money sum, double stored) { return addRounded(sum, Exact
 
 // A stored double as a fixed-point amount: its shortest decimal rounded to 1/10000, ties to even.
 inline Money moneyOf(double stored) { return ExactDecimal::fromDouble(stored).toMoney(); }
+
+// The exact sum of products a × b as stored doubles (a line's quantity × price): in whole
+// 1/10^8 while both have at most four decimals and the sum fits, else as exact decimals — the same
+// sum either way, without building an exact decimal for nearly every line.
+class SomaDeProdutos {
+public:
+    void Soma(double a, double b);
+    ExactDecimal Total() const { return exata_ + ExactDecimal::fromInteger(rapida_, -8); }
+
+private:
+    int64_t rapida_ = 0;  // in 1/10^8
+    ExactDecimal exata_;
+};

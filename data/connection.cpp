@@ -167,9 +167,8 @@ QSqlDatabase& Connection::database()
             open(servers_[current_], n > 1);
             return db_;
         } catch (const DbError& e) {
-            // another server of the list may take it: not when this one refused the user or the
-            // database, which every server of a cluster would refuse alike
-            if (n == 1 || !e.connectionLost() || e.code() == 1045 || e.code() == 1044 || e.code() == 1049) throw;
+            // another server of the list may take it, unless every one would refuse alike
+            if (n == 1 || !e.connectionLost() || RecusaDeTodoServidor(e.code())) throw;
             recusados << servers_[current_].text();
             current_ = (current_ + 1) % n;
             if (tentativa + 1 == n) {

@@ -41,7 +41,8 @@ QString OutcomeMessage(WriteOutcome outcome);
 //
 // The host setting may list several servers of one cluster: the connection takes the first that
 // answers within the connect timeout, and after a lost connection starts again from the next one.
-// One server is reached exactly as before (no extra round trip).
+// One server is reached as before; every connection asks once whether its server is a cluster
+// node (and then waits for the other nodes' writes before reading), no statement pays for it.
 //
 // A write (INSERT, UPDATE, DELETE, REPLACE outside a transaction) or a COMMIT that timed out or
 // lost the connection may still be applied by the server, so its DbError says the outcome is

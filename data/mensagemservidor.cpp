@@ -31,6 +31,11 @@ enum : int {
 
 } // namespace
 
+bool RecusaDeTodoServidor(int code)
+{
+    return code == kAcessoNegado || code == kSemAcessoAoBanco || code == kBancoDesconhecido;
+}
+
 QString MensagemAtualizarBanco()
 {
     return QStringLiteral("O banco de dados precisa ser atualizado: peça ao responsável para rodar "

@@ -17,5 +17,9 @@ DbError ErroDoServidor(const QSqlError& e, const QString& statement, bool lost, 
 // act on. "" for any other error number (its own text is then shown as it is).
 QString MensagemDoServidor(int code, const QString& serverText, const DbSettings& s);
 
+// A refusal every server of a cluster gives alike (the user, the password, the database): no use
+// trying the next server of the host list.
+bool RecusaDeTodoServidor(int code);
+
 // What the office is told when the database lacks a table or column this version needs.
 QString MensagemAtualizarBanco();

@@ -22,7 +22,7 @@ Money SomaProdutos(const DataSet& set, const QString& a, const QString& b, const
     const int ca = set.FieldByName(a).Index(), cb = set.FieldByName(b).Index();
     const int ck = chave.isEmpty() ? -1 : set.FieldByName(chave).Index();
     QSet<QString> vistas;
-    ExactDecimal soma;
+    SomaDeProdutos soma;
     for (int r = 0; r < set.RecordCount(); ++r) {
         if (ck >= 0) {
             const QString k = set.ValueAt(r, ck).toString();
@@ -32,9 +32,9 @@ Money SomaProdutos(const DataSet& set, const QString& a, const QString& b, const
         const QVariant& va = set.ValueAt(r, ca);
         const QVariant& vb = set.ValueAt(r, cb);
         if (va.isNull() || vb.isNull()) continue;
-        soma += ExactDecimal::fromDouble(va.toDouble()) * ExactDecimal::fromDouble(vb.toDouble());
+        soma.Soma(va.toDouble(), vb.toDouble());
     }
-    return soma.toMoney();
+    return soma.Total().toMoney();
 }
 
 FieldDef CampoValor(const QString& nome)

@@ -1,7 +1,5 @@
 #include "receivables/calc/contasareceber.h"
 #include <QHash>
-#include <cmath>
-#include <cstdint>
 #include "core/moneysum.h"
 #include "data/query.h"
 #include "data/transaction.h"
@@ -70,30 +68,9 @@ void Abre(Query& q, const QStringList& inicio, const QString& juncaoDoCartao, co
 
 ExactDecimal Exato(const QVariant& v) { return v.isNull() ? ExactDecimal() : ExactDecimal::fromDouble(v.toDouble()); }
 
-// A number of at most four decimals (what quantities and prices are) as a whole count of 1/10000:
-// the same decimal ExactDecimal::fromDouble reads, without its work. False for any other.
-bool EmDecimosDeMilesimo(const QVariant& v, int64_t& unidades)
-{
-    const double d = v.toDouble();
-    if (!(std::fabs(d) < 1e9)) return false;
-    unidades = std::llround(d * 10000);
-    return double(unidades) / 10000 == d;
-}
-
-// Adds a × b exactly: in whole 1/10^8 while both fit four decimals and the sum fits, else as an
-// exact decimal.
-void SomaProduto(const QVariant& a, const QVariant& b, int64_t& rapida, ExactDecimal& exata)
-{
-    int64_t ua = 0, ub = 0, produto = 0;
-    if (EmDecimosDeMilesimo(a, ua) && EmDecimosDeMilesimo(b, ub) && !__builtin_mul_overflow(ua, ub, &produto) &&
-        !__builtin_add_overflow(rapida, produto, &rapida))
-        return;
-    exata += Exato(a) * Exato(b);
-}
-
 struct Somas {
     ExactDecimal valor, pago, devolvido;
-    int64_t valorRapido = 0, devolvidoRapido = 0;  // in 1/10^8, added to the above at the end
+    SomaDeProdutos linhas, devolucoes;  // valor and devolvido, once every row is read
     bool temPagamento = false;
     bool ultimoDatado = false;
     QDate ultimaData;
@@ -122,8 +99,7 @@ QHash<qint64, Somas> LeSomas(Connection& connection, const Selecao& s)
              // a line with no price or no quantity adds nothing
              {QStringLiteral("and e.qnt is not null and e.preco is not null")});
         for (int r = 0; r < q.RecordCount(); ++r) {
-            Somas& f = somas[q.ValueAt(r, 0).toLongLong()];
-            SomaProduto(q.ValueAt(r, 1), q.ValueAt(r, 2), f.valorRapido, f.valor);
+            somas[q.ValueAt(r, 0).toLongLong()].linhas.Soma(q.ValueAt(r, 1).toDouble(), q.ValueAt(r, 2).toDouble());
         }
     }
     {
@@ -155,12 +131,12 @@ QHash<qint64, Somas> LeSomas(Connection& connection, const Selecao& s)
              {QStringLiteral("and r.devolveu is not null and e.preco is not null")});
         for (int r = 0; r < q.RecordCount(); ++r) {
             const auto found = somas.find(q.ValueAt(r, 0).toLongLong());
-            if (found != somas.end()) SomaProduto(q.ValueAt(r, 1), q.ValueAt(r, 2), found->devolvidoRapido, found->devolvido);
+            if (found != somas.end()) found->devolucoes.Soma(q.ValueAt(r, 1).toDouble(), q.ValueAt(r, 2).toDouble());
         }
     }
     for (Somas& f : somas) {
-        f.valor += ExactDecimal::fromInteger(f.valorRapido, -8);
-        f.devolvido += ExactDecimal::fromInteger(f.devolvidoRapido, -8);
+        f.valor = f.linhas.Total();
+        f.devolvido = f.devolucoes.Total();
     }
     return somas;
 }

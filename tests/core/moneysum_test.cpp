@@ -1,5 +1,6 @@
 // Exact decimals and the settlement's per-addition rounding, checked against values worked out by hand.
 #include <gtest/gtest.h>
+#include <vector>
 #include <charconv>
 #include <cstring>
 #include <random>
@@ -135,4 +136,27 @@ TEST(MoneySum, AValueOrASumBeyondWhatMoneyHoldsIsRefused)
     EXPECT_THROW(addRounded(-nearTop, -1.0001), MoneyRangeError);
     EXPECT_EQ(addRounded(nearTop, -1e13).units(), Money::kMaxUnits - 10000 - 100000000000000000);
     EXPECT_THROW(addRounded(Money(), 1e14), MoneyRangeError);
+}
+
+// Products of stored doubles added in whole hundred-millionths where both have at most four
+// decimals give the very sum of the exact decimals, also past what the whole count holds and for
+// values with more decimals.
+TEST(SomaDeProdutos, IsTheExactSumWhicheverWayEachProductGoes)
+{
+    const std::vector<std::pair<double, double>> casos[] = {
+        {{2, 12.5}, {1, 2.5}, {0.1, 3}},              // four decimals at most
+        {{1.0 / 3, 3}, {2, 0.00001}, {1.5, 2.675}},   // more decimals: exact decimals
+        {{9e8, 9e8}, {9e8, 9e8}, {0.0001, 0.0001}},   // past the whole count
+        {{2, 5.25}, {1e10, 1}, {3, 0.1}},             // beyond where four decimals are taken whole
+        {{220000, 220000}, {220000, 220000}, {1, 1}}, // each product whole, their sum past it
+    };
+    for (const auto& linhas : casos) {
+        SomaDeProdutos soma;
+        ExactDecimal esperado;
+        for (const auto& [a, b] : linhas) {
+            soma.Soma(a, b);
+            esperado += ExactDecimal::fromDouble(a) * ExactDecimal::fromDouble(b);
+        }
+        EXPECT_EQ(soma.Total().toString(), esperado.toString());
+    }
 }
