@@ -8,6 +8,8 @@
 #   galera.sh freebase             prints a BASEPORT whose twelve ports are free
 # Each node is reached as root over its socket DIR/nN/mysqld.sock.
 set -euo pipefail
+# the server is in /usr/sbin, which a user's PATH on Debian leaves out
+export PATH="$PATH:/usr/sbin:/sbin"
 PROVIDER=/usr/lib/galera/libgalera_smm.so
 
 start_node() {

@@ -8,6 +8,8 @@
 # The server is reached as root over its socket DATADIR/mysqld.sock and over TCP by the users
 # that the caller creates; it offers TLS when DATADIR/tls holds a certificate.
 set -euo pipefail
+# the server is in /usr/sbin, which a user's PATH on Debian leaves out
+export PATH="$PATH:/usr/sbin:/sbin"
 
 cmd=${1:-}
 case "$cmd" in
