@@ -8,7 +8,8 @@
 //   scale_bench run S N             prints the rows (monitor from RETAGUARDA_BENCH_MONITOR_DB)
 //   scale_bench settle R N          searches route R's settlement N times (to run under perf)
 //   scale_bench monitor N           reads the connections monitor N times (to run under perf)
-//   scale_bench receivables N       computes every customer's receivables N times (to run under perf)
+//   scale_bench receivables N [raw] computes every customer's receivables N times (to run under perf),
+//                                   or N times against the raw client (its row of the table alone)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -266,7 +267,12 @@ int main(int argc, char** argv)
             TDataModule1 module;
             FiltroReceber todos;
             todos.data = QDate(2027, 1, 31);
-            for (int i = std::atoi(argv[2]); i > 0; --i) CalculaContasAReceber(module.UniConnection1, todos);
+            const int n = std::atoi(argv[2]);
+            if (argc > 3 && QByteArray(argv[3]) == "raw") {  // only this one row of the table
+                Compare(0, "receivables-all", n, module.UniConnection1, [&] { CalculaContasAReceber(module.UniConnection1, todos); });
+                return 0;
+            }
+            for (int i = n; i > 0; --i) CalculaContasAReceber(module.UniConnection1, todos);
             return 0;
         }
         if (mode == QLatin1String("generate") && argc > 2) {
@@ -287,6 +293,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: scale_bench generate S | generate-monitor | run S N | settle R N | monitor N | receivables N\n");
+    std::fprintf(stderr, "usage: scale_bench generate S | generate-monitor | run S N | settle R N | monitor N | receivables N [raw]\n");
     return 2;
 }

@@ -53,12 +53,13 @@ inline Money addRounded(Money sum, double stored) { return addRounded(sum, Exact
 // A stored double as a fixed-point amount: its shortest decimal rounded to 1/10000, ties to even.
 inline Money moneyOf(double stored) { return ExactDecimal::fromDouble(stored).toMoney(); }
 
-// The exact sum of products a × b as stored doubles (a line's quantity × price): in whole
+// The exact sum of products a × b as stored doubles (a line's quantity × price; an amount alone is
+// a × 1): in whole
 // 1/10^8 while both have at most four decimals and the sum fits, else as exact decimals — the same
 // sum either way, without building an exact decimal for nearly every line.
 class SomaDeProdutos {
 public:
-    void Soma(double a, double b);
+    void Soma(double a, double b = 1);
     ExactDecimal Total() const { return exata_ + ExactDecimal::fromInteger(rapida_, -8); }
 
 private:

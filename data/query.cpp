@@ -240,6 +240,24 @@ void Query::ExecSQL()
     rowsAffected_ = q.numRowsAffected();
 }
 
+void Query::ForEachRow(const std::function<void(const ReadRow&)>& row)
+{
+    Close();
+    QVariantList values;
+    const QString text = Prepare(values);
+    QSqlQuery q = RunOwn(text, values);
+    if (RowReader reader(q); reader.Valid()) {
+        const ReadRow r(reader);
+        while (reader.Next()) row(r);
+    } else {
+        const ReadRow r(q);
+        while (q.next()) row(r);
+    }
+    if (q.lastError().isValid())
+        throw ErroDoServidor(q.lastError(), SQL.Text(), q.lastError().type() == QSqlError::ConnectionError,
+                             GetConnection().settings());
+}
+
 void Query::Refresh()
 {
     if (!Active()) throw DbError(QStringLiteral("Operação impossível: a consulta está fechada"));

@@ -4,6 +4,7 @@
 #include <functional>
 #include "data/connection.h"
 #include "data/dataset.h"
+#include "data/rowreader.h"
 #include "data/statementtables.h"
 
 // A statement as lines: Clear, Add, SetText. Lines are joined with line breaks.
@@ -64,6 +65,9 @@ public:
 
     void Open();
     void ExecSQL();
+    // Runs the statement and hands each row of its result to `row` once, keeping none (the data set
+    // stays closed): for a computation that reads many rows once each.
+    void ForEachRow(const std::function<void(const ReadRow&)>& row);
     int RowsAffected() const { return rowsAffected_; }
     // Runs the statement again and stays on the same row (by `id` when there is one).
     void Refresh();

@@ -165,3 +165,36 @@ void RowReader::AppendTo(int field, QList<QVariant>& row) const
     Convert(types_[field], row_[field], qsizetype(lengths_[field]),
             [&row](auto&& value) { row.emplace_back(std::forward<decltype(value)>(value)); });
 }
+
+qint64 RowReader::Integer(int field) const
+{
+    qint64 v = 0;
+    if (!row_[field]) return 0;
+    if (ParseWhole(row_[field], qsizetype(lengths_[field]), v)) return v;
+    return Value(field).toLongLong();
+}
+
+double RowReader::Real(int field) const
+{
+    double v = 0;
+    if (!row_[field]) return 0;
+    if (ParseDecimal(row_[field], qsizetype(lengths_[field]), v)) return v;
+    return Value(field).toDouble();
+}
+
+QString RowReader::Text(int field) const
+{
+    if (!row_[field]) return {};
+    const int type = types_[field].id();
+    if (type == QMetaType::QString || type == QMetaType::QByteArray)
+        return QString::fromUtf8(row_[field], qsizetype(lengths_[field]));
+    return Value(field).toString();
+}
+
+QDate RowReader::Date(int field) const
+{
+    if (!row_[field]) return {};
+    if (types_[field].id() == QMetaType::QDate && lengths_[field] == 10)
+        if (const QDate d = ParseDate(row_[field], 10); d.isValid()) return d;
+    return Value(field).toDate();
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArrayView>
+#include <QDate>
 #include <QMetaType>
 #include <QSqlQuery>
 #include <QVariant>
@@ -26,10 +27,38 @@ public:
     QVariant Value(int field) const;
     // The value, appended to `row`.
     void AppendTo(int field, QList<QVariant>& row) const;
+    // The value as one type, read from the server's text without a QVariant: what Value gives,
+    // converted as QVariant converts it (text that is no number gives 0); a NULL gives 0, an empty
+    // text, an invalid date.
+    qint64 Integer(int field) const;
+    double Real(int field) const;
+    QString Text(int field) const;
+    QDate Date(int field) const;
 
 private:
     struct st_mysql_res* result_ = nullptr;
     char** row_ = nullptr;
     unsigned long* lengths_ = nullptr;
     QVector<QMetaType> types_;
+};
+
+// One row of a result being read forward (Query::ForEachRow): straight from the client library
+// when a RowReader can read it, else through the query's values.
+class ReadRow {
+public:
+    explicit ReadRow(const RowReader& reader) : reader_(&reader) {}
+    explicit ReadRow(const QSqlQuery& query) : query_(&query) {}
+    bool IsNull(int field) const { return reader_ ? reader_->IsNull(field) : query_->isNull(field); }
+    qint64 Integer(int field) const { return reader_ ? reader_->Integer(field) : query_->value(field).toLongLong(); }
+    double Real(int field) const { return reader_ ? reader_->Real(field) : query_->value(field).toDouble(); }
+    QString Text(int field) const
+    {
+        return reader_ ? reader_->Text(field) : IsNull(field) ? QString() : query_->value(field).toString();
+    }
+    QDate Date(int field) const { return reader_ ? reader_->Date(field) : query_->value(field).toDate(); }
+    QVariant Value(int field) const { return reader_ ? reader_->Value(field) : query_->value(field); }
+
+private:
+    const RowReader* reader_ = nullptr;
+    const QSqlQuery* query_ = nullptr;
 };

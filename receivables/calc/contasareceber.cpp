@@ -1,5 +1,8 @@
 #include "receivables/calc/contasareceber.h"
 #include <QHash>
+#include <algorithm>
+#include <utility>
+#include <vector>
 #include "core/moneysum.h"
 #include "data/query.h"
 #include "data/transaction.h"
@@ -51,10 +54,11 @@ Selecao SelecaoDoFiltro(const FiltroReceber& f)
     return s;
 }
 
-// Opens `q` with the lines given, the cards' join and the selection's conditions.
-void Abre(Query& q, const QStringList& inicio, const QString& juncaoDoCartao, const Selecao& s,
-          const QStringList& fim = {})
+// Reads, a row at a time, the lines given with the cards' join and the selection's conditions.
+void Le(Connection& connection, const QStringList& inicio, const QString& juncaoDoCartao, const Selecao& s,
+        const QStringList& fim, const std::function<void(const ReadRow&)>& linha)
 {
+    Query q(nullptr, &connection);
     for (const QString& l : inicio) q.SQL.Add(l);
     q.SQL.Add(juncaoDoCartao);
     // a card of no customer (idCliente 0 or a customer gone) does not count
@@ -63,19 +67,16 @@ void Abre(Query& q, const QStringList& inicio, const QString& juncaoDoCartao, co
     for (const QString& l : s.condicoes) q.SQL.Add(l);
     for (const QString& l : fim) q.SQL.Add(l);
     for (auto it = s.parametros.cbegin(); it != s.parametros.cend(); ++it) q.ParamByName(it.key()).SetValue(it.value());
-    q.Open();
+    q.ForEachRow(linha);
 }
 
-ExactDecimal Exato(const QVariant& v) { return v.isNull() ? ExactDecimal() : ExactDecimal::fromDouble(v.toDouble()); }
-
 struct Somas {
-    ExactDecimal valor, pago, devolvido;
-    SomaDeProdutos linhas, devolucoes;  // valor and devolvido, once every row is read
+    SomaDeProdutos valor, pago, devolvido;
     bool temPagamento = false;
     bool ultimoDatado = false;
     QDate ultimaData;
     qint64 ultimoId = 0;
-    QVariant ultimoResta;
+    double ultimoResta = 0;  // a NULL counts as 0
 
     // Later than the latest so far: a later date, then a higher id; no date is older than any date.
     bool MaisRecente(const QDate& data, qint64 id) const
@@ -87,57 +88,75 @@ struct Somas {
     }
 };
 
-// The figures of the selected cards, by card id.
-QHash<qint64, Somas> LeSomas(Connection& connection, const Selecao& s)
+// The figures of cards by card id. A look-up for every row read is most of the computation, so
+// ids below kDireto (every card id of an office's database, as ids count up from 1) find their
+// figures' position in a table indexed by the id itself; only others go through a hash.
+class SomasPorFicha {
+public:
+    Somas& operator[](qint64 id)
+    {
+        if (const qsizetype i = Posicao(id); i >= 0) return somas_[size_t(i)];
+        const auto nova = qint32(somas_.size());
+        if (id >= 0 && id < kDireto) {
+            if (id >= qint64(direto_.size())) direto_.resize(size_t(std::max<qint64>(id + 1, 2 * qint64(direto_.size()))), -1);
+            direto_[size_t(id)] = nova;
+        } else {
+            outros_.insert(id, nova);
+        }
+        return somas_.emplace_back();
+    }
+    const Somas* Find(qint64 id) const
+    {
+        const qsizetype i = Posicao(id);
+        return i < 0 ? nullptr : &somas_[size_t(i)];
+    }
+    Somas* Find(qint64 id) { return const_cast<Somas*>(std::as_const(*this).Find(id)); }
+
+private:
+    static constexpr qint64 kDireto = qint64(1) << 22;  // a table of at most 16 MB
+    qsizetype Posicao(qint64 id) const
+    {
+        if (id >= 0 && id < kDireto) return id < qint64(direto_.size()) ? direto_[size_t(id)] : -1;
+        return outros_.value(id, -1);
+    }
+    std::vector<qint32> direto_;
+    QHash<qint64, qint32> outros_;
+    std::vector<Somas> somas_;
+};
+
+// The figures of the selected cards.
+SomasPorFicha LeSomas(Connection& connection, const Selecao& s)
 {
-    QHash<qint64, Somas> somas;
+    SomasPorFicha somas;
     const QString porPedido = QStringLiteral("inner join pedidocliente p on p.id = %1.idPedido");
-    {
-        Query q(nullptr, &connection);
-        Abre(q, {QStringLiteral("select e.idPedido, e.qnt, e.preco"), QStringLiteral("from estoqueficha e")},
-             porPedido.arg(QLatin1String("e")), s,
-             // a line with no price or no quantity adds nothing
-             {QStringLiteral("and e.qnt is not null and e.preco is not null")});
-        for (int r = 0; r < q.RecordCount(); ++r) {
-            somas[q.ValueAt(r, 0).toLongLong()].linhas.Soma(q.ValueAt(r, 1).toDouble(), q.ValueAt(r, 2).toDouble());
-        }
-    }
-    {
-        Query q(nullptr, &connection);
-        Abre(q, {QStringLiteral("select t.idPedido, t.id, t.data, t.prestouconta, t.resta"),
-                 QStringLiteral("from prestacaoconta t")},
-             porPedido.arg(QLatin1String("t")), s);
-        for (int r = 0; r < q.RecordCount(); ++r) {
-            const auto found = somas.find(q.ValueAt(r, 0).toLongLong());
-            if (found == somas.end()) continue;  // a card without lines
-            Somas& f = *found;
-            f.pago += Exato(q.ValueAt(r, 3));
-            const qint64 id = q.ValueAt(r, 1).toLongLong();
-            const QDate data = q.ValueAt(r, 2).toDate();
-            if (f.MaisRecente(data, id)) {
-                f.temPagamento = true;
-                f.ultimoDatado = data.isValid();
-                f.ultimaData = data;
-                f.ultimoId = id;
-                f.ultimoResta = q.ValueAt(r, 4);
-            }
-        }
-    }
-    {
-        Query q(nullptr, &connection);
-        Abre(q, {QStringLiteral("select r.idPedido, r.devolveu, e.preco"), QStringLiteral("from recolhimentomercadoria r"),
-                 QStringLiteral("inner join estoqueficha e on e.id = r.idProduto")},
-             porPedido.arg(QLatin1String("r")), s,
-             {QStringLiteral("and r.devolveu is not null and e.preco is not null")});
-        for (int r = 0; r < q.RecordCount(); ++r) {
-            const auto found = somas.find(q.ValueAt(r, 0).toLongLong());
-            if (found != somas.end()) found->devolucoes.Soma(q.ValueAt(r, 1).toDouble(), q.ValueAt(r, 2).toDouble());
-        }
-    }
-    for (Somas& f : somas) {
-        f.valor = f.linhas.Total();
-        f.devolvido = f.devolucoes.Total();
-    }
+    Le(connection, {QStringLiteral("select e.idPedido, e.qnt, e.preco"), QStringLiteral("from estoqueficha e")},
+       porPedido.arg(QLatin1String("e")), s,
+       // a line with no price or no quantity adds nothing
+       {QStringLiteral("and e.qnt is not null and e.preco is not null")},
+       [&somas](const ReadRow& r) { somas[r.Integer(0)].valor.Soma(r.Real(1), r.Real(2)); });
+    Le(connection, {QStringLiteral("select t.idPedido, t.id, t.data, t.prestouconta, t.resta"),
+                    QStringLiteral("from prestacaoconta t")},
+       porPedido.arg(QLatin1String("t")), s, {}, [&somas](const ReadRow& r) {
+           Somas* const found = somas.Find(r.Integer(0));
+           if (!found) return;  // a card without lines
+           Somas& f = *found;
+           if (!r.IsNull(3)) f.pago.Soma(r.Real(3));
+           const qint64 id = r.Integer(1);
+           const QDate data = r.Date(2);
+           if (f.MaisRecente(data, id)) {
+               f.temPagamento = true;
+               f.ultimoDatado = data.isValid();
+               f.ultimaData = data;
+               f.ultimoId = id;
+               f.ultimoResta = r.Real(4);
+           }
+       });
+    Le(connection, {QStringLiteral("select r.idPedido, r.devolveu, e.preco"), QStringLiteral("from recolhimentomercadoria r"),
+                    QStringLiteral("inner join estoqueficha e on e.id = r.idProduto")},
+       porPedido.arg(QLatin1String("r")), s,
+       {QStringLiteral("and r.devolveu is not null and e.preco is not null")}, [&somas](const ReadRow& r) {
+           if (Somas* const found = somas.Find(r.Integer(0))) found->devolvido.Soma(r.Real(1), r.Real(2));
+       });
     return somas;
 }
 
@@ -152,29 +171,29 @@ QString Situacao(const FichaAReceber& f)
 // With no payment, the value the settlement gives an uncollected card.
 Money EmAberto(const Somas& s)
 {
-    return s.temPagamento ? Exato(s.ultimoResta).toMoney() : (s.valor * ExactDecimal::fromInteger(7, -1)).toMoney();
+    return s.temPagamento ? moneyOf(s.ultimoResta)
+                          : (s.valor.Total() * ExactDecimal::fromInteger(7, -1)).toMoney();
 }
 
-FichaAReceber Ficha(const Query& q, int r, const Somas& s, Money emAberto, const QDate& data)
+// The card but for its seller's name and its situation (texts LeFichas shares between cards).
+FichaAReceber Ficha(const ReadRow& r, const Somas& s, Money emAberto, const QDate& data)
 {
     FichaAReceber f;
-    f.id = q.ValueAt(r, 0).toLongLong();
-    f.ficha = q.ValueAt(r, 1).toString();
-    f.rota = q.ValueAt(r, 2).toLongLong();
-    f.idRef = q.ValueAt(r, 3).toLongLong();
-    f.vendedor = q.ValueAt(r, 4).toString();
-    f.idCliente = q.ValueAt(r, 5).toLongLong();
-    f.emissao = q.ValueAt(r, 6).toDate();
-    f.vencimento = q.ValueAt(r, 7).toDate();
-    f.valor = s.valor.toMoney();
-    f.pago = s.pago.toMoney();
-    f.devolvido = s.devolvido.toMoney();
+    f.id = r.Integer(0);
+    f.ficha = r.Text(1);
+    f.rota = r.Integer(2);
+    f.idRef = r.Integer(3);
+    f.idCliente = r.Integer(5);
+    f.emissao = r.Date(6);
+    f.vencimento = r.Date(7);
+    f.valor = s.valor.Total().toMoney();
+    f.pago = s.pago.Total().toMoney();
+    f.devolvido = s.devolvido.Total().toMoney();
     f.emAberto = emAberto;
     f.pendente = f.emAberto > Money();
     // a card without a due date is never late
     f.diasAtraso = f.vencimento.isValid() ? int(std::max<qint64>(0, f.vencimento.daysTo(data))) : 0;
     f.faixa = FaixaDoAtraso(f.diasAtraso);
-    f.situacao = Situacao(f);
     return f;
 }
 
@@ -190,14 +209,14 @@ const QString kVendedor = QStringLiteral("left join usuarios u on u.id = p.idRef
 // a card counts when it has a line
 const QString kExisteLinha = QStringLiteral("and exists (select 1 from estoqueficha e where e.idPedido = p.id)");
 
-void Cliente(const DataSet& q, int r, ClienteAReceber& c)
+void Cliente(const ReadRow& r, ClienteAReceber& c)
 {
     int i = kPrimeiraDoCliente;
-    c.idCliente = q.ValueAt(r, 5).toLongLong();
+    c.idCliente = r.Integer(5);
     for (QString* campo : {&c.nome, &c.apelido, &c.cpf, &c.rua, &c.numero, &c.complemento, &c.bairro, &c.cidade,
                            &c.estado, &c.contato1, &c.contato2, &c.email, &c.obs})
-        *campo = q.ValueAt(r, i++).toString();
-    c.idRef = q.ValueAt(r, i).toLongLong();
+        *campo = r.Text(i++);
+    c.idRef = r.Integer(i);
 }
 
 // Reads the selected cards (in `ordem`; only the pending ones when `soPendentes`) and their
@@ -207,18 +226,27 @@ void LeFichas(Connection& connection, Selecao s, const QString& ordem, const QDa
               Fn&& cadaFicha)
 {
     Transaction leitura(connection);  // every statement sees the same rows
-    const QHash<qint64, Somas> somas = LeSomas(connection, s);
-    Query q(nullptr, &connection);
+    const SomasPorFicha somas = LeSomas(connection, s);
     s.condicoes << kExisteLinha;
-    Abre(q, kCartoes, kVendedor, s, {ordem});
     const Somas vazia{};
-    for (int r = 0; r < q.RecordCount(); ++r) {
-        const auto found = somas.constFind(q.ValueAt(r, 0).toLongLong());
-        const Somas& ficha = found == somas.constEnd() ? vazia : *found;
+    // the texts many cards repeat, made once and shared
+    QHash<qint64, QString> vendedores;
+    QHash<int, QString> situacoes;
+    Le(connection, kCartoes, kVendedor, s, {ordem}, [&](const ReadRow& r) {
+        const Somas* const found = somas.Find(r.Integer(0));
+        const Somas& ficha = found ? *found : vazia;
         const Money emAberto = EmAberto(ficha);
-        if (soPendentes && emAberto <= Money()) continue;
-        cadaFicha(q, r, Ficha(q, r, ficha, emAberto, data));
-    }
+        if (soPendentes && emAberto <= Money()) return;
+        FichaAReceber f = Ficha(r, ficha, emAberto, data);
+        auto vendedor = vendedores.find(f.idRef);
+        if (vendedor == vendedores.end()) vendedor = vendedores.insert(f.idRef, r.Text(4));
+        f.vendedor = *vendedor;
+        const int chave = f.pendente ? f.diasAtraso : -1;
+        auto situacao = situacoes.find(chave);
+        if (situacao == situacoes.end()) situacao = situacoes.insert(chave, Situacao(f));
+        f.situacao = *situacao;
+        cadaFicha(r, std::move(f));
+    });
     leitura.Commit();
 }
 
@@ -229,10 +257,10 @@ ContasAReceber CalculaContasAReceber(Connection& connection, const FiltroReceber
     ContasAReceber contas;
     contas.data = filtro.data;
     LeFichas(connection, SelecaoDoFiltro(filtro), QStringLiteral("order by c.nome, c.id, p.vencimento, p.id"), filtro.data,
-             true, [&contas](const Query& q, int r, FichaAReceber&& f) {
+             true, [&contas](const ReadRow& r, FichaAReceber&& f) {
                  if (contas.clientes.isEmpty() || contas.clientes.last().idCliente != f.idCliente) {
                      contas.clientes.append(ClienteAReceber());
-                     Cliente(q, r, contas.clientes.last());
+                     Cliente(r, contas.clientes.last());
                  }
                  ClienteAReceber& c = contas.clientes.last();
                  const int faixa = int(f.faixa);
@@ -252,7 +280,7 @@ QVector<FichaAReceber> FichasDoCliente(Connection& connection, qint64 idCliente,
     s.parametros.insert(QStringLiteral("cliente"), idCliente);
     QVector<FichaAReceber> fichas;
     LeFichas(connection, s, QStringLiteral("order by p.emissao desc, p.id desc"), data, false,
-             [&fichas](const Query&, int, FichaAReceber&& f) { fichas.append(std::move(f)); });
+             [&fichas](const ReadRow&, FichaAReceber&& f) { fichas.append(std::move(f)); });
     return fichas;
 }
 
@@ -263,9 +291,11 @@ bool DadosDoCliente(Connection& connection, qint64 idCliente, ClienteAReceber& c
     for (int i = 1; i < kCartoes.size() - 1; ++i) q.SQL.Add(kCartoes[i]);
     q.SQL.Add(QStringLiteral("from clientes c where c.id = :cliente"));
     q.ParamByName(QStringLiteral("cliente")).SetAsInteger(idCliente);
-    q.Open();
-    if (q.IsEmpty()) return false;
-    cliente = ClienteAReceber();
-    Cliente(q, 0, cliente);
-    return true;
+    bool achou = false;
+    q.ForEachRow([&](const ReadRow& r) {
+        cliente = ClienteAReceber();
+        Cliente(r, cliente);
+        achou = true;
+    });
+    return achou;
 }

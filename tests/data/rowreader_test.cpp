@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <cmath>
 #include "data/query.h"
 #include "data/rowreader.h"
 #include "tests/support/testdb.h"
@@ -38,6 +39,32 @@ void Compara(const QString& statement, int linhasEsperadas, const QString& consu
         for (int i = 0; i < n; ++i) pelaBiblioteca << q.record().fieldName(i) + QLatin1Char('=') + Descreve(r.Value(i));
     EXPECT_EQ(pelaBiblioteca.size(), linhasEsperadas * n);
     EXPECT_EQ(pelaBiblioteca, peloDriver);
+    // each value as one type, read without a QVariant, is the value converted as QVariant converts
+    // it; and a query read forward hands the same rows
+    QStringList adiante;
+    Query forward(nullptr, &testdb::Admin());
+    forward.SQL.Add(statement);
+    forward.ForEachRow([&](const ReadRow& linha) {
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = linha.Value(i);
+            adiante << q.record().fieldName(i) + QLatin1Char('=') + Descreve(v);
+            const QString onde = adiante.last();
+            EXPECT_EQ(linha.IsNull(i), v.isNull()) << qPrintable(onde);
+            if (v.isNull()) {  // nothing, of every type (where QVariant would make "0" of a number)
+                EXPECT_EQ(linha.Integer(i), 0) << qPrintable(onde);
+                EXPECT_EQ(linha.Real(i), 0) << qPrintable(onde);
+                EXPECT_TRUE(linha.Text(i).isEmpty()) << qPrintable(onde);
+                EXPECT_FALSE(linha.Date(i).isValid()) << qPrintable(onde);
+                continue;
+            }
+            EXPECT_EQ(linha.Integer(i), v.toLongLong()) << qPrintable(onde);
+            const double real = linha.Real(i), esperado = v.toDouble();
+            EXPECT_TRUE(real == esperado || (std::isnan(real) && std::isnan(esperado))) << qPrintable(onde);
+            EXPECT_EQ(linha.Text(i), v.toString()) << qPrintable(onde);
+            EXPECT_EQ(linha.Date(i), v.toDate()) << qPrintable(onde);
+        }
+    });
+    EXPECT_EQ(adiante, peloDriver);
     // and through a query, whose texts and dates wait as bytes until read: read in reverse order,
     // so each value is converted on its own
     Query query(nullptr, &testdb::Admin());
@@ -138,6 +165,10 @@ TEST(RowReader, ForaDoQueLeOsValoresFicamComODriver)
     q.SQL.Add(QStringLiteral("SELECT * FROM bits"));
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("b")).Value(), direto.value(1));
+    q.ForEachRow([&](const ReadRow& linha) {
+        EXPECT_EQ(linha.Value(1), direto.value(1));
+        EXPECT_EQ(linha.Integer(0), 1);
+    });
     c.run(QStringLiteral("DROP TABLE bits"), {});
 }
 
