@@ -426,6 +426,24 @@ void DataSet::Edit()
     Emit(DataEvent::StateChanged);
 }
 
+DataSet::Typed DataSet::TypedRow() const
+{
+    Typed typed;
+    if (!Editing()) return typed;
+    typed.state = state_;
+    for (int field : changed_) typed.values.append({field, CurrentValue(field)});
+    return typed;
+}
+
+void DataSet::TypeAgain(const Typed& typed)
+{
+    if (typed.state == DataSetState::Insert) Append();
+    else if (typed.state == DataSetState::Edit) Edit();
+    else return;
+    for (const auto& [field, value] : typed.values)
+        if (field < FieldCount()) SetCurrentValue(field, value);
+}
+
 void DataSet::Post()
 {
     if (!Editing()) {

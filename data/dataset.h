@@ -93,6 +93,19 @@ public:
     bool Unconfirmed() const { return unconfirmed_; }
     bool ResolveUnconfirmed();
 
+    // What is typed in the row being inserted or edited: the fields set since Append or Edit, with
+    // their values. A transaction that posted the row and rolled back takes the post back, typed
+    // values included; TypeAgain puts them back to post again (the transaction run again whole,
+    // or the user's next Salvar), over what the row holds now.
+    struct Typed {
+        DataSetState state = DataSetState::Browse;
+        QVector<QPair<int, QVariant>> values;
+    };
+    Typed TypedRow() const;
+    // Appends a row (or edits the current one) with the fields `typed` holds; nothing when it holds
+    // no insert or edit.
+    void TypeAgain(const Typed& typed);
+
     // While disabled (nested), data sources report nothing; enabling reports the whole set anew.
     void DisableControls();
     void EnableControls();

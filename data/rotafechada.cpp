@@ -31,8 +31,12 @@ TravaDaRota::TravaDaRota(Connection& connection, int idRota)
 {
 }
 
-CorrecaoDaRota::CorrecaoDaRota(Connection& connection, int idRota)
-    : trava_(connection, idRota), transacao_(connection)
+TransacaoDaRota::TransacaoDaRota(Connection& connection, int idRota) : trava_(connection, idRota), transacao_(connection)
+{
+    MarcaTrava(connection, QStringLiteral("rota.") + QString::number(idRota));
+}
+
+CorrecaoDaRota::CorrecaoDaRota(Connection& connection, int idRota) : TransacaoDaRota(connection, idRota)
 {
     ExigeRotaAberta(connection, idRota);
 }

@@ -28,14 +28,33 @@ public:
     TravaDaRota(Connection& connection, int idRota);
 };
 
-// A correction of an open route: the route's lock, then a transaction, then the check that the
-// route is open, in that order. Leaving the scope without Commit takes every write back.
-class CorrecaoDaRota {
+// The route's lock, then a transaction that writes the route's row of `travas` (MarcaTrava): two
+// of them for one route conflict on a cluster too. For the closing and the reopening.
+class TransacaoDaRota {
 public:
-    CorrecaoDaRota(Connection& connection, int idRota);
+    TransacaoDaRota(Connection& connection, int idRota);
     void Commit() { transacao_.Commit(); }
 
 private:
     TravaDaRota trava_;
     Transaction transacao_;
 };
+
+// A correction of an open route: the route's lock and transaction, then the check that the route
+// is open, in that order. Leaving the scope without Commit takes every write back.
+class CorrecaoDaRota : public TransacaoDaRota {
+public:
+    CorrecaoDaRota(Connection& connection, int idRota);
+};
+
+// Runs `correcao(CorrecaoDaRota&)` — which reads what it checks inside it and commits what it
+// keeps — as one correction, again from its start when the server refused it for another
+// workstation's write at the same time (RepeteEmConflito). Returns what `correcao` returns.
+template <typename Fn>
+auto CorrigeRota(Connection& connection, int idRota, Fn&& correcao)
+{
+    return RepeteEmConflito([&] {
+        CorrecaoDaRota c(connection, idRota);
+        return correcao(c);
+    });
+}

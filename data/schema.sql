@@ -316,3 +316,13 @@ CREATE TABLE fechamentos (
   UNIQUE KEY ux_fechamentos_atual (idRota, Atual),
   KEY ix_fechamentos_rota (idRota, DataHora)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- One row per check of the office that two workstations must not make at once (a route's closing
+-- and corrections, a CPF, a login): the check's transaction writes the row, so on a cluster of
+-- servers, whose nodes do not share the server's named locks, two such transactions at once on
+-- two nodes conflict at commit and one of them runs again. The sellers' app never reads it.
+CREATE TABLE travas (
+  nome VARCHAR(100) NOT NULL,
+  vez BIGINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (nome)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

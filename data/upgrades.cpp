@@ -32,6 +32,7 @@ const QStringList& Scripts()
         QStringLiteral("upgrade-auditoria-fechamento.sql"),
         QStringLiteral("upgrade-indices.sql"),
         QStringLiteral("upgrade-municipios.sql"),
+        QStringLiteral("upgrade-travas.sql"),
     };
     return scripts;
 }
@@ -103,10 +104,14 @@ QStringList Atualiza(Connection& conn, const QString& pasta, const std::function
     return agora;
 }
 
-int CriaUsuario(Connection& conn, const QString& nome, const QString& login, const QString& senha, const QString& nivel)
+namespace {
+
+int CriaUsuarioUmaVez(Connection& conn, const QString& nome, const QString& login, const QString& senha,
+                      const QString& nivel)
 {
     NamedLock trava(conn, QStringLiteral("usuarios"), 10);
     Transaction t(conn);
+    MarcaTrava(conn, QStringLiteral("usuarios"));  // one login on every server of a cluster
     const QString loginMaiusculo = login.trimmed().toUpper();
     QSqlQuery q = conn.run(QStringLiteral("SELECT COUNT(*), SUM(login = ?) FROM usuarios"), {loginMaiusculo});
     q.next();
@@ -125,6 +130,13 @@ int CriaUsuario(Connection& conn, const QString& nome, const QString& login, con
     const int id = q.value(0).toInt();
     t.Commit();
     return id;
+}
+
+} // namespace
+
+int CriaUsuario(Connection& conn, const QString& nome, const QString& login, const QString& senha, const QString& nivel)
+{
+    return RepeteEmConflito([&] { return CriaUsuarioUmaVez(conn, nome, login, senha, nivel); });
 }
 
 void MudaSenha(Connection& conn, const QString& login, const QString& senha)

@@ -1,7 +1,10 @@
 #include "registers/tfrmcadastro.h"
 #include "registers/recordpage.h"
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+#include "data/namedlock.h"
+#include "data/transaction.h"
 #include "widgets/errorboundary.h"
 #include "widgets/fieldlink.h"
 #include "widgets/seams.h"
@@ -178,9 +181,27 @@ void TfrmCadastro::btnSalvarClick()
         ConfereGravacaoIncerta();
         return;
     }
-    if (!Verifica()) return;
-    if (!ObrigatoriosPreenchidos()) return;
-    record_->Post();
+    const QString trava = TravaAoGravar();
+    if (trava.isEmpty()) {
+        if (!Verifica() || !ObrigatoriosPreenchidos()) return;
+        record_->Post();
+    } else {
+        Connection& conexao = record_->GetConnection();
+        const DataSet::Typed digitado = record_->TypedRow();
+        // a transaction taken back takes the post back: what was typed stays on the screen
+        auto devolve = qScopeGuard([&] { if (!record_->Editing()) record_->TypeAgain(digitado); });
+        const bool gravou = RepeteEmConflito([&] {
+            if (!record_->Editing()) record_->TypeAgain(digitado);
+            Transaction transacao(conexao);
+            MarcaTrava(conexao, trava);
+            if (!Verifica() || !ObrigatoriosPreenchidos()) return false;
+            record_->Post();
+            transacao.Commit();
+            return true;
+        });
+        devolve.dismiss();
+        if (!gravou) return;
+    }
     Salvo(record_->FieldByName(QStringLiteral("id")).Value());  // a new row's id too
 }
 

@@ -322,6 +322,18 @@ bool TfrmCadCliente::CPFJaCadastrado(const QString& cpf)
     return true;
 }
 
+// A new customer's CPF is checked and saved with its shared row written, so that two servers of
+// a cluster cannot both find it free; on one server the named lock keeps them apart first.
+QString TfrmCadCliente::TravaAoGravar() const
+{
+    const QString cpf = edtCPF->Text();
+    QString digitos;
+    for (const QChar c : cpf)
+        if (c.isDigit()) digitos += c;
+    if (!novo || digitos.isEmpty() || cpf == kPlaceholderCPF) return {};
+    return QStringLiteral("clientes.cpf.") + digitos;
+}
+
 void TfrmCadCliente::btnSalvarClick()
 {
     if (!qryCliente->Editing()) return;

@@ -60,6 +60,7 @@ protected:
     void AbrirListas() override;
     void Padroes() override;
     bool Verifica() override;
+    QString TravaAoGravar() const override;
     void AposSalvar() override;
     bool FormKeyDown(QKeyEvent* e) override;
 

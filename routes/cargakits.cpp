@@ -79,7 +79,7 @@ bool RotaSaiuParaVenda(qint64 idRota)
 
 } // namespace
 
-qint64 CarregaKit(const CargaKit& c)
+static qint64 CarregaKitUmaVez(const CargaKit& c)
 {
     Query q;
     // checked under the route's lock, inside the loading's transaction: two workstations cannot
@@ -126,7 +126,12 @@ qint64 CarregaKit(const CargaKit& c)
     return idKitRota;
 }
 
-void RetiraKit(qint64 idKitRota, qint64 idRota)
+qint64 CarregaKit(const CargaKit& c)
+{
+    return RepeteEmConflito([&] { return CarregaKitUmaVez(c); });
+}
+
+static void RetiraKitUmaVez(qint64 idKitRota, qint64 idRota)
 {
     Query q;
     CorrecaoDaRota correcao(q.GetConnection(), int(idRota));
@@ -164,6 +169,11 @@ void RetiraKit(qint64 idKitRota, qint64 idRota)
     q.ExecSQL();
     Audita(q.GetConnection(), {acao::KitRetirado, QStringLiteral("cadKitsRota"), idKitRota, idRota, anterior, {}});
     correcao.Commit();
+}
+
+void RetiraKit(qint64 idKitRota, qint64 idRota)
+{
+    RepeteEmConflito([&] { RetiraKitUmaVez(idKitRota, idRota); });
 }
 
 TotaisCarga SomaCarga(qint64 idRota)

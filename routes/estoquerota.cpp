@@ -34,7 +34,7 @@ void InsereEstoque(qint64 idRota, qint64 idProduto, double preco, double qnt, qi
     q.ExecSQL();
 }
 
-qint64 LancaNoEstoque(qint64 idRota, qint64 idProduto, double qnt, qint64 idVendedor)
+static qint64 LancaNoEstoqueUmaVez(qint64 idRota, qint64 idProduto, double qnt, qint64 idVendedor)
 {
     Query q;
     Connection& conexao = q.GetConnection();
@@ -70,7 +70,12 @@ qint64 LancaNoEstoque(qint64 idRota, qint64 idProduto, double qnt, qint64 idVend
     return id;
 }
 
-void RetiraDoEstoque(qint64 idRota, qint64 idEstoque)
+qint64 LancaNoEstoque(qint64 idRota, qint64 idProduto, double qnt, qint64 idVendedor)
+{
+    return RepeteEmConflito([&] { return LancaNoEstoqueUmaVez(idRota, idProduto, qnt, idVendedor); });
+}
+
+static void RetiraDoEstoqueUmaVez(qint64 idRota, qint64 idEstoque)
 {
     Query q;
     Connection& conexao = q.GetConnection();
@@ -81,4 +86,9 @@ void RetiraDoEstoque(qint64 idRota, qint64 idEstoque)
     if (q.RowsAffected() == 0) return;  // taken out at another workstation meanwhile
     Audita(conexao, {acao::EstoqueExcluido, kTabela, idEstoque, idRota, anterior, {}});
     correcao.Commit();
+}
+
+void RetiraDoEstoque(qint64 idRota, qint64 idEstoque)
+{
+    RepeteEmConflito([&] { RetiraDoEstoqueUmaVez(idRota, idEstoque); });
 }

@@ -350,47 +350,49 @@ void TfrmNovaVenda::btnNovoClick()
     {
         auto semFicha = qScopeGuard([this] { EsqueceFicha(); });
         // numbered and created under the route's lock, in one transaction
-        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
+        const bool criada = CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
+            // the next number among the cards of this route and seller: only numbers made of digits
+            // that fit in 18 of them count ("-5", "12A" or a 20-digit number typed by mistake would
+            // otherwise give a negative, a rounded or no next number), so the sum never overflows
+            qryEu->Close();
+            qryEu->SQL.Clear();
+            qryEu->SQL.Add(QStringLiteral("select max(cast(ficha as UNSIGNED))+1 ficha from pedidocliente "));
+            qryEu->SQL.Add(QStringLiteral("where 1=1"));
+            qryEu->SQL.Add(QStringLiteral("and rota=") + QString::number(RotaCod()));
+            qryEu->SQL.Add(QStringLiteral("and idRef=") + QString::number(RotaIdRef()));
+            qryEu->SQL.Add(QStringLiteral("and ficha <> '' and ficha not regexp '[^0-9]'"));
+            qryEu->SQL.Add(QStringLiteral("and length(trim(leading '0' from ficha)) <= 18"));
+            qryEu->Open();
+            // written whole, at least two digits: a double would round the large ones
+            const QString numero =
+                QString::number(qryEu->FieldByName(QStringLiteral("ficha")).AsLargeInt()).rightJustified(2, QLatin1Char('0'));
+            qryEu->Close();
 
-        // the next number among the cards of this route and seller: only numbers made of digits
-        // that fit in 18 of them count ("-5", "12A" or a 20-digit number typed by mistake would
-        // otherwise give a negative, a rounded or no next number), so the sum never overflows
-        qryEu->Close();
-        qryEu->SQL.Clear();
-        qryEu->SQL.Add(QStringLiteral("select max(cast(ficha as UNSIGNED))+1 ficha from pedidocliente "));
-        qryEu->SQL.Add(QStringLiteral("where 1=1"));
-        qryEu->SQL.Add(QStringLiteral("and rota=") + QString::number(RotaCod()));
-        qryEu->SQL.Add(QStringLiteral("and idRef=") + QString::number(RotaIdRef()));
-        qryEu->SQL.Add(QStringLiteral("and ficha <> '' and ficha not regexp '[^0-9]'"));
-        qryEu->SQL.Add(QStringLiteral("and length(trim(leading '0' from ficha)) <= 18"));
-        qryEu->Open();
-        // written whole, at least two digits: a double would round the large ones
-        const QString numero =
-            QString::number(qryEu->FieldByName(QStringLiteral("ficha")).AsLargeInt()).rightJustified(2, QLatin1Char('0'));
-        qryEu->Close();
-
-        tblPedido->SQL.Clear();
-        tblPedido->SQL.Add(QStringLiteral("select * from pedidocliente where id =0"));
-        tblPedido->Open();
-        tblPedido->Append();
-        const QDate hoje = QDate::currentDate();
-        tblPedido->FieldByName(QStringLiteral("emissao")).SetAsDate(hoje);
-        tblPedido->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
-        tblPedido->FieldByName(QStringLiteral("vencimento")).SetAsDate(hoje.addDays(60));
-        tblPedido->FieldByName(QStringLiteral("rota")).SetAsInteger(RotaCod());
-        tblPedido->FieldByName(QStringLiteral("resta")).SetAsFloat(0);
-        tblPedido->FieldByName(QStringLiteral("idCliente")).SetAsInteger(0);
-        tblPedido->FieldByName(QStringLiteral("situacao")).SetAsInteger(0);
-        tblPedido->FieldByName(QStringLiteral("prestouConta")).SetAsFloat(0);
-        tblPedido->FieldByName(QStringLiteral("ficha")).SetAsString(numero);
-        tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
-        tblPedido->FieldByName(QStringLiteral("idRef")).SetAsInteger(RotaIdRef());
-        tblPedido->Post();
-        // the card is the row this insert made, whatever other workstations insert meanwhile
-        id = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
-        Registra(acao::FichaIncluida, kPedido, id, {}, ResumoGravado(Conexao(), kPedido, id, kCamposFicha));
-        if (!ReabreFicha(id, false)) return;
-        correcao.Commit();
+            tblPedido->SQL.Clear();
+            tblPedido->SQL.Add(QStringLiteral("select * from pedidocliente where id =0"));
+            tblPedido->Open();
+            tblPedido->Append();
+            const QDate hoje = QDate::currentDate();
+            tblPedido->FieldByName(QStringLiteral("emissao")).SetAsDate(hoje);
+            tblPedido->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
+            tblPedido->FieldByName(QStringLiteral("vencimento")).SetAsDate(hoje.addDays(60));
+            tblPedido->FieldByName(QStringLiteral("rota")).SetAsInteger(RotaCod());
+            tblPedido->FieldByName(QStringLiteral("resta")).SetAsFloat(0);
+            tblPedido->FieldByName(QStringLiteral("idCliente")).SetAsInteger(0);
+            tblPedido->FieldByName(QStringLiteral("situacao")).SetAsInteger(0);
+            tblPedido->FieldByName(QStringLiteral("prestouConta")).SetAsFloat(0);
+            tblPedido->FieldByName(QStringLiteral("ficha")).SetAsString(numero);
+            tblPedido->FieldByName(QStringLiteral("ativo")).SetAsInteger(0);
+            tblPedido->FieldByName(QStringLiteral("idRef")).SetAsInteger(RotaIdRef());
+            tblPedido->Post();
+            // the card is the row this insert made, whatever other workstations insert meanwhile
+            id = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
+            Registra(acao::FichaIncluida, kPedido, id, {}, ResumoGravado(Conexao(), kPedido, id, kCamposFicha));
+            if (!ReabreFicha(id, false)) return false;
+            correcao.Commit();
+            return true;
+        });
+        if (!criada) return;
         semFicha.dismiss();
     }
     EditaFicha(id);  // only a card that stays takes lines
@@ -440,9 +442,12 @@ void TfrmNovaVenda::AbreFicha(qint64 id)
         // a card that cannot be opened (deleted meanwhile at another workstation, a closed route)
         // leaves the screen with none
         auto semFicha = qScopeGuard([this] { EsqueceFicha(); });
-        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
-        if (!ReabreFicha(id, true)) return;
-        correcao.Commit();
+        const bool aberta = CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
+            if (!ReabreFicha(id, true)) return false;
+            correcao.Commit();
+            return true;
+        });
+        if (!aberta) return;
         semFicha.dismiss();
     }
     EditaFicha(id);
@@ -512,56 +517,57 @@ void TfrmNovaVenda::btnInserirClick()
     const Money quantidade = Money::fromUnits(qt * Money::kScale);
     // the card's line of the product is looked for under the route's lock, in the transaction that
     // writes it: two workstations cannot both find none and make two
-    CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
-    // the card may have been deleted at another workstation since it was opened here: its line
-    // would be an orphan. Held until the line is in, so that it cannot go meanwhile.
-    qryEu->Close();
-    qryEu->SQL.Clear();
-    qryEu->SQL.Add(QStringLiteral("select id from pedidocliente"));
-    qryEu->SQL.Add(QStringLiteral("where id=:id for update"));
-    qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
-    qryEu->Open();
-    const bool existe = !qryEu->IsEmpty();
-    qryEu->Close();
-    if (!existe) {
-        EsqueceFicha();  // nothing is left here to work on
-        throw Recusa(QStringLiteral("Esta ficha foi excluída em outra estação."));
-    }
-    qryPedidoItens->Close();
-    qryPedidoItens->SQL.Clear();
-    qryPedidoItens->SQL.Add(QStringLiteral("select * from estoqueficha"));
-    qryPedidoItens->SQL.Add(QStringLiteral("WHERE estoqueficha.idPedido =:id"));
-    qryPedidoItens->SQL.Add(QStringLiteral("and estoqueficha.idProduto =:idP"));
-    qryPedidoItens->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
-    qryPedidoItens->ParamByName(QStringLiteral("idP")).SetAsString(qryProduto->FieldByName(QStringLiteral("id")).AsString());
-    qryPedidoItens->Open();
-    const bool nova = qryPedidoItens->IsEmpty();
-    const QString anterior =
-        nova ? QString()
-             : ResumoGravado(Conexao(), kLinhas, qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt(), kCamposLinha);
-    if (nova) {
-        qryPedidoItens->Append();
-        qryPedidoItens->FieldByName(QStringLiteral("idPedido")).SetAsInteger(NumID);
-        qryPedidoItens->FieldByName(QStringLiteral("idProduto")).SetValue(qryProduto->FieldByName(QStringLiteral("id")).Value());
-        qryPedidoItens->FieldByName(QStringLiteral("preco")).SetAsFloat(qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
-        ExigeValorPermitido(quantidade.toDouble() * qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
-        qryPedidoItens->FieldByName(QStringLiteral("qnt")).SetAsCurrency(quantidade);
-        qryPedidoItens->FieldByName(QStringLiteral("brindes")).SetAsInteger(0);
-        qryPedidoItens->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
-        qryPedidoItens->FieldByName(QStringLiteral("ativo")).SetAsInteger(1);
-    } else {
-        // one line per product: the quantity grows, the price stays
-        Field& qnt = qryPedidoItens->FieldByName(QStringLiteral("qnt"));
-        const Money total = Money::fromDouble(qnt.AsFloat()) + quantidade;
-        ExigeValorPermitido(total.toDouble() * qryPedidoItens->FieldByName(QStringLiteral("preco")).AsFloat());
-        qryPedidoItens->Edit();
-        qnt.SetAsCurrency(total);
-    }
-    qryPedidoItens->Post();
-    const qint64 linha = qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt();
-    Registra(nova ? acao::ItemIncluido : acao::ItemAlterado, kLinhas, linha, anterior,
-             ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha));
-    correcao.Commit();
+    CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
+        // the card may have been deleted at another workstation since it was opened here: its line
+        // would be an orphan. Held until the line is in, so that it cannot go meanwhile.
+        qryEu->Close();
+        qryEu->SQL.Clear();
+        qryEu->SQL.Add(QStringLiteral("select id from pedidocliente"));
+        qryEu->SQL.Add(QStringLiteral("where id=:id for update"));
+        qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
+        qryEu->Open();
+        const bool existe = !qryEu->IsEmpty();
+        qryEu->Close();
+        if (!existe) {
+            EsqueceFicha();  // nothing is left here to work on
+            throw Recusa(QStringLiteral("Esta ficha foi excluída em outra estação."));
+        }
+        qryPedidoItens->Close();
+        qryPedidoItens->SQL.Clear();
+        qryPedidoItens->SQL.Add(QStringLiteral("select * from estoqueficha"));
+        qryPedidoItens->SQL.Add(QStringLiteral("WHERE estoqueficha.idPedido =:id"));
+        qryPedidoItens->SQL.Add(QStringLiteral("and estoqueficha.idProduto =:idP"));
+        qryPedidoItens->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
+        qryPedidoItens->ParamByName(QStringLiteral("idP")).SetAsString(qryProduto->FieldByName(QStringLiteral("id")).AsString());
+        qryPedidoItens->Open();
+        const bool nova = qryPedidoItens->IsEmpty();
+        const QString anterior =
+            nova ? QString()
+                 : ResumoGravado(Conexao(), kLinhas, qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt(), kCamposLinha);
+        if (nova) {
+            qryPedidoItens->Append();
+            qryPedidoItens->FieldByName(QStringLiteral("idPedido")).SetAsInteger(NumID);
+            qryPedidoItens->FieldByName(QStringLiteral("idProduto")).SetValue(qryProduto->FieldByName(QStringLiteral("id")).Value());
+            qryPedidoItens->FieldByName(QStringLiteral("preco")).SetAsFloat(qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
+            ExigeValorPermitido(quantidade.toDouble() * qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
+            qryPedidoItens->FieldByName(QStringLiteral("qnt")).SetAsCurrency(quantidade);
+            qryPedidoItens->FieldByName(QStringLiteral("brindes")).SetAsInteger(0);
+            qryPedidoItens->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
+            qryPedidoItens->FieldByName(QStringLiteral("ativo")).SetAsInteger(1);
+        } else {
+            // one line per product: the quantity grows, the price stays
+            Field& qnt = qryPedidoItens->FieldByName(QStringLiteral("qnt"));
+            const Money total = Money::fromDouble(qnt.AsFloat()) + quantidade;
+            ExigeValorPermitido(total.toDouble() * qryPedidoItens->FieldByName(QStringLiteral("preco")).AsFloat());
+            qryPedidoItens->Edit();
+            qnt.SetAsCurrency(total);
+        }
+        qryPedidoItens->Post();
+        const qint64 linha = qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt();
+        Registra(nova ? acao::ItemIncluido : acao::ItemAlterado, kLinhas, linha, anterior,
+                 ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha));
+        correcao.Commit();
+    });
     qryPedidoItens->Close();
     qryLista->Refresh();
 }
@@ -570,8 +576,7 @@ void TfrmNovaVenda::Excluir1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty()) return;  // no line to delete
     const qint64 linha = qryLista->FieldByName(QStringLiteral("Linha")).AsLargeInt();
-    {
-        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
+    CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
         const QString anterior = ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha);
         qryEu->Close();
         qryEu->SQL.Clear();
@@ -582,7 +587,7 @@ void TfrmNovaVenda::Excluir1Click()
             Registra(acao::ItemExcluido, kLinhas, linha, anterior, {});
             correcao.Commit();
         }
-    }
+    });
     qryLista->Refresh();
 }
 
@@ -596,12 +601,18 @@ void TfrmNovaVenda::btnSalvarClick()
 {
     if (!tblPedido->Editing() || NumID <= 0) return;
     {
-        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
-        const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
-        tblPedido->Post();
-        const QString novo = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
-        if (novo != anterior) Registra(acao::FichaAlterada, kPedido, NumID, anterior, novo);
-        correcao.Commit();
+        const DataSet::Typed digitado = tblPedido->TypedRow();
+        // a correction taken back takes the post back: what was typed stays on the screen
+        auto devolve = qScopeGuard([&] { if (!tblPedido->Editing()) tblPedido->TypeAgain(digitado); });
+        CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
+            if (!tblPedido->Editing()) tblPedido->TypeAgain(digitado);
+            const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
+            tblPedido->Post();
+            const QString novo = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
+            if (novo != anterior) Registra(acao::FichaAlterada, kPedido, NumID, anterior, novo);
+            correcao.Commit();
+        });
+        devolve.dismiss();
     }
     if (pesquisar_) pesquisar_();
 }
@@ -613,27 +624,28 @@ void TfrmNovaVenda::btnCancelarClick()
         ui::MsgAnswer::Yes) {
         {
             // the card and its lines go together or not at all, with the audit row
-            CorrecaoDaRota apaga(Conexao(), int(RotaCod()));
-            const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
-            qryEu->Close();
-            qryEu->SQL.Clear();
-            qryEu->SQL.Add(QStringLiteral("delete from pedidocliente"));
-            qryEu->SQL.Add(QStringLiteral("where id=:id"));
-            qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
-            qryEu->ExecSQL();
-            const int fichas = qryEu->RowsAffected();
-            qryEu->SQL.Clear();
-            qryEu->SQL.Add(QStringLiteral("delete from estoqueficha"));
-            qryEu->SQL.Add(QStringLiteral("where idPedido=:id"));
-            qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
-            qryEu->ExecSQL();
-            const int linhas = qryEu->RowsAffected();
-            if (fichas + linhas > 0)
-                Registra(acao::FichaExcluida, kPedido, NumID,
-                         anterior + (anterior.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("linhas=") +
-                             QString::number(linhas),
-                         {});
-            apaga.Commit();
+            CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& apaga) {
+                const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
+                qryEu->Close();
+                qryEu->SQL.Clear();
+                qryEu->SQL.Add(QStringLiteral("delete from pedidocliente"));
+                qryEu->SQL.Add(QStringLiteral("where id=:id"));
+                qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
+                qryEu->ExecSQL();
+                const int fichas = qryEu->RowsAffected();
+                qryEu->SQL.Clear();
+                qryEu->SQL.Add(QStringLiteral("delete from estoqueficha"));
+                qryEu->SQL.Add(QStringLiteral("where idPedido=:id"));
+                qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
+                qryEu->ExecSQL();
+                const int linhas = qryEu->RowsAffected();
+                if (fichas + linhas > 0)
+                    Registra(acao::FichaExcluida, kPedido, NumID,
+                             anterior + (anterior.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("linhas=") +
+                                 QString::number(linhas),
+                             {});
+                apaga.Commit();
+            });
         }
         tblPedido->Cancel();
         ui::MsgBox(kAtencao, QStringLiteral("Apagado com sucesso"), ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);

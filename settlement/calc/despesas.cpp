@@ -122,8 +122,7 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
     ins.ParamByName(QStringLiteral("dtPagamento")).SetAsDate(dtPagamento);
     ins.ParamByName(QStringLiteral("Detalhes")).SetAsString(detalhes);
     ins.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(rota));
-    {
-        CorrecaoDaRota correcao(Conexao(), rota);
+    CorrigeRota(Conexao(), rota, [&](CorrecaoDaRota& correcao) {
         ins.ExecSQL();
         Query novo(nullptr, connection_);
         novo.SQL.Add(QStringLiteral("select last_insert_id() id"));
@@ -132,7 +131,7 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
         Audita({acao::DespesaIncluida, QStringLiteral("despesas"), id, rota, {},
                 ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados)});
         correcao.Commit();
-    }
+    });
     AtualizaDespesas();
     return true;
 }
@@ -142,8 +141,7 @@ bool Acerto::ExcluirDespesa()
     if (!qryDespesas.Active() || qryDespesas.IsEmpty()) return false;
     const qint64 id = qryDespesas.FieldByName(QStringLiteral("id")).AsLargeInt();
     const int rota = RotaPesquisada();  // the list's route
-    {
-        CorrecaoDaRota correcao(Conexao(), rota);
+    CorrigeRota(Conexao(), rota, [&](CorrecaoDaRota& correcao) {
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados);
         Query del(nullptr, connection_);
         del.SQL.Add(QStringLiteral("delete from despesas where id=") + QString::number(id));
@@ -153,7 +151,7 @@ bool Acerto::ExcluirDespesa()
             Audita({acao::DespesaExcluida, QStringLiteral("despesas"), id, rota, anterior, {}});
             correcao.Commit();
         }
-    }
+    });
     AtualizaDespesas();
     return true;
 }

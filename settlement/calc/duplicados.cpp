@@ -49,46 +49,47 @@ QList<Acerto::LinhaRetirada> Acerto::ResolverDuplicados(int idPedido)
     const int rota = qFicha.IsEmpty() ? 0 : qFicha.FieldByName(QStringLiteral("rota")).AsInteger();
     const QString ficha = qFicha.IsEmpty() ? QString() : qFicha.FieldByName(QStringLiteral("ficha")).AsString();
 
-    QList<LinhaRetirada> retiradas;
-    CorrecaoDaRota correcao(Conexao(), rota);
-    Query qDup(nullptr, connection_);
-    qDup.SQL.Add(QStringLiteral("select  idProduto, count(*) t from estoqueficha"));
-    qDup.SQL.Add(QStringLiteral("where idPedido=:CodPedido"));
-    qDup.SQL.Add(QStringLiteral("group by idProduto"));
-    qDup.SQL.Add(QStringLiteral("having t>1"));
-    qDup.SQL.Add(QStringLiteral("order by idProduto"));
-    qDup.ParamByName(QStringLiteral("CodPedido")).SetAsInteger(idPedido);
-    qDup.Open();
-    Query qAcha(nullptr, connection_);
-    qAcha.SQL.Add(QStringLiteral("select  estoqueficha.id, estoqueficha.qnt, estoqueficha.preco, produtos.nome"));
-    qAcha.SQL.Add(QStringLiteral("from estoqueficha"));
-    qAcha.SQL.Add(QStringLiteral("left join produtos on produtos.id = estoqueficha.idProduto"));
-    qAcha.SQL.Add(QStringLiteral("where estoqueficha.idProduto=:CodProd"));
-    qAcha.SQL.Add(QStringLiteral("and   estoqueficha.idPedido=:CodPedido"));
-    qAcha.SQL.Add(QStringLiteral("order by estoqueficha.id desc"));
-    qAcha.SQL.Add(QStringLiteral("limit 1"));
-    Query qDel(nullptr, connection_);
-    qDel.SQL.Add(QStringLiteral("delete from estoqueficha where id=:id"));
-    const QStringList campos = {QStringLiteral("idPedido"), QStringLiteral("idProduto"), QStringLiteral("preco"),
-                                QStringLiteral("qnt")};
-    for (qDup.First(); !qDup.Eof(); qDup.Next()) {
-        qAcha.Close();
-        qAcha.ParamByName(QStringLiteral("CodProd")).SetAsInteger(qDup.FieldByName(QStringLiteral("idProduto")).AsLargeInt());
-        qAcha.ParamByName(QStringLiteral("CodPedido")).SetAsInteger(idPedido);
-        qAcha.Open();
-        if (qAcha.IsEmpty()) continue;  // lines without a product match no product
-        const qint64 linha = qAcha.FieldByName(QStringLiteral("id")).AsLargeInt();
-        const QString anterior = ResumoGravado(Conexao(), QStringLiteral("estoqueficha"), linha, campos);
-        qDel.ParamByName(QStringLiteral("id")).SetAsInteger(linha);
-        qDel.ExecSQL();
-        if (qDel.RowsAffected() == 0) continue;  // gone meanwhile
-        Audita({acao::DuplicadoRetirado, QStringLiteral("estoqueficha"), linha, rota, anterior, {}});
-        const Field& qnt = qAcha.FieldByName(QStringLiteral("qnt"));
-        retiradas.append({ficha, qAcha.FieldByName(QStringLiteral("nome")).AsString(), qnt.AsFloat(),
-                          (Exato(qnt) * Exato(qAcha.FieldByName(QStringLiteral("preco")))).toMoney()});
-    }
-    correcao.Commit();
-    return retiradas;
+    return CorrigeRota(Conexao(), rota, [&](CorrecaoDaRota& correcao) {
+        QList<LinhaRetirada> retiradas;
+        Query qDup(nullptr, connection_);
+        qDup.SQL.Add(QStringLiteral("select  idProduto, count(*) t from estoqueficha"));
+        qDup.SQL.Add(QStringLiteral("where idPedido=:CodPedido"));
+        qDup.SQL.Add(QStringLiteral("group by idProduto"));
+        qDup.SQL.Add(QStringLiteral("having t>1"));
+        qDup.SQL.Add(QStringLiteral("order by idProduto"));
+        qDup.ParamByName(QStringLiteral("CodPedido")).SetAsInteger(idPedido);
+        qDup.Open();
+        Query qAcha(nullptr, connection_);
+        qAcha.SQL.Add(QStringLiteral("select  estoqueficha.id, estoqueficha.qnt, estoqueficha.preco, produtos.nome"));
+        qAcha.SQL.Add(QStringLiteral("from estoqueficha"));
+        qAcha.SQL.Add(QStringLiteral("left join produtos on produtos.id = estoqueficha.idProduto"));
+        qAcha.SQL.Add(QStringLiteral("where estoqueficha.idProduto=:CodProd"));
+        qAcha.SQL.Add(QStringLiteral("and   estoqueficha.idPedido=:CodPedido"));
+        qAcha.SQL.Add(QStringLiteral("order by estoqueficha.id desc"));
+        qAcha.SQL.Add(QStringLiteral("limit 1"));
+        Query qDel(nullptr, connection_);
+        qDel.SQL.Add(QStringLiteral("delete from estoqueficha where id=:id"));
+        const QStringList campos = {QStringLiteral("idPedido"), QStringLiteral("idProduto"), QStringLiteral("preco"),
+                                    QStringLiteral("qnt")};
+        for (qDup.First(); !qDup.Eof(); qDup.Next()) {
+            qAcha.Close();
+            qAcha.ParamByName(QStringLiteral("CodProd")).SetAsInteger(qDup.FieldByName(QStringLiteral("idProduto")).AsLargeInt());
+            qAcha.ParamByName(QStringLiteral("CodPedido")).SetAsInteger(idPedido);
+            qAcha.Open();
+            if (qAcha.IsEmpty()) continue;  // lines without a product match no product
+            const qint64 linha = qAcha.FieldByName(QStringLiteral("id")).AsLargeInt();
+            const QString anterior = ResumoGravado(Conexao(), QStringLiteral("estoqueficha"), linha, campos);
+            qDel.ParamByName(QStringLiteral("id")).SetAsInteger(linha);
+            qDel.ExecSQL();
+            if (qDel.RowsAffected() == 0) continue;  // gone meanwhile
+            Audita({acao::DuplicadoRetirado, QStringLiteral("estoqueficha"), linha, rota, anterior, {}});
+            const Field& qnt = qAcha.FieldByName(QStringLiteral("qnt"));
+            retiradas.append({ficha, qAcha.FieldByName(QStringLiteral("nome")).AsString(), qnt.AsFloat(),
+                              (Exato(qnt) * Exato(qAcha.FieldByName(QStringLiteral("preco")))).toMoney()});
+        }
+        correcao.Commit();
+        return retiradas;
+    });
 }
 
 QList<Acerto::LinhaRetirada> Acerto::ResolverDuplicadosTodas(const std::function<void(int done, int total)>& progress)

@@ -218,8 +218,7 @@ bool Acerto::ExcluirDevolucao()
     if (!qItensDev.Active() || qItensDev.IsEmpty()) return false;
     const qint64 id = qItensDev.FieldByName(QStringLiteral("id")).AsLargeInt();
     const int rota = RotaPesquisada();  // the route the return was collected on
-    {
-        CorrecaoDaRota correcao(Conexao(), rota);
+    CorrigeRota(Conexao(), rota, [&](CorrecaoDaRota& correcao) {
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("recolhimentomercadoria"), id,
                                                {QStringLiteral("idPedido"), QStringLiteral("idProduto"),
                                                 QStringLiteral("devolveu"), QStringLiteral("data"),
@@ -233,7 +232,7 @@ bool Acerto::ExcluirDevolucao()
             Audita({acao::DevolucaoExcluida, QStringLiteral("recolhimentomercadoria"), id, rota, anterior, {}});
             correcao.Commit();
         }
-    }
+    });
     qItensDev.Refresh();
     return true;
 }

@@ -225,11 +225,10 @@ ResultadoFechamento FechaRotaUmaVez(Connection& connection, Fechamento f, const 
                                     const Auditor& audita)
 {
     // the route's lock, then the transaction: no closing or correction of the route from another
-    // workstation between the checks and the write. The unique key on the current closing stands
-    // behind it, also on a cluster, whose nodes do not share the lock: there the second of two
-    // closings at once is refused at its commit, and tried again it finds the route closed.
-    const TravaDaRota trava(connection, f.idRota);
-    Transaction transacao(connection);
+    // workstation between the checks and the write. On a cluster, whose nodes do not share the
+    // lock, the route's shared row (and the unique key on the current closing) stand behind it:
+    // the second of two at once is refused at its commit, and tried again it finds the route closed.
+    TransacaoDaRota transacao(connection, f.idRota);
     if (std::optional<Fechamento> atual = FechamentoAtual(connection, f.idRota)) return {false, false, *atual};
     // what is stored is what the office counted against: the route as it is now
     if (EsperadoAgora(connection, f.idRota) != visto) return {false, true, f};
@@ -276,11 +275,10 @@ ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const Espera
     return RepeteEmConflito([&] { return FechaRotaUmaVez(connection, f, visto, audita); }, {1062});
 }
 
-bool ReabreRota(Connection& connection, const Fechamento& f, qint64 idUsuario, const QString& usuario,
-                const Auditor& audita)
+static bool ReabreRotaUmaVez(Connection& connection, const Fechamento& f, qint64 idUsuario, const QString& usuario,
+                             const Auditor& audita)
 {
-    const TravaDaRota trava(connection, f.idRota);
-    Transaction transacao(connection);
+    TransacaoDaRota transacao(connection, f.idRota);
     Query up(nullptr, &connection);
     up.SQL.Add(QStringLiteral("update fechamentos set Atual=NULL, ReabertoEm=NOW()"));
     up.SQL.Add(QStringLiteral(",idUsuarioReabriu=:idUsuario, UsuarioReabriu=:Usuario"));
@@ -294,6 +292,12 @@ bool ReabreRota(Connection& connection, const Fechamento& f, qint64 idUsuario, c
                         QStringLiteral("REABERTO")});
     transacao.Commit();
     return true;
+}
+
+bool ReabreRota(Connection& connection, const Fechamento& f, qint64 idUsuario, const QString& usuario,
+                const Auditor& audita)
+{
+    return RepeteEmConflito([&] { return ReabreRotaUmaVez(connection, f, idUsuario, usuario, audita); });
 }
 
 QString ResumoDoFechamento(const Fechamento& f)

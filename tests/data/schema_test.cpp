@@ -38,6 +38,7 @@ const std::map<QString, QStringList>& requiredColumns()
                                          "ConferidoPix", "DiferencaPix", "EsperadoTransferencia",
                                          "ConferidoTransferencia", "DiferencaTransferencia", "EsperadoDeposito",
                                          "ConferidoDeposito", "DiferencaDeposito"}},
+        {QStringLiteral("travas"), {"nome", "vez"}},
     };
     return m;
 }
@@ -49,7 +50,7 @@ TEST(Schema, EveryTableIsThereWithItsRequiredMarks)
     for (const auto& [table, required] : requiredColumns()) {
         EXPECT_TRUE(tables.contains(table.toLower())) << qPrintable(table);
         Query q;
-        q.SQL.Add(QStringLiteral("select * from ") + table + QStringLiteral(" where id < 0"));
+        q.SQL.Add(QStringLiteral("select * from ") + table + QStringLiteral(" where 1 = 0"));
         q.Open();
         QStringList marked;
         for (int i = 0; i < q.FieldCount(); ++i)
