@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QScopeGuard>
+#include <QTest>
+#include <memory>
 #include <atomic>
 #include <csignal>
 #include <mutex>
@@ -20,10 +22,13 @@
 #include "data/connection.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
+#include "data/recusa.h"
 #include "data/settings.h"
+#include "registers/tfrmcadcliente.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/fechamento.h"
 #include "tests/support/testdb.h"
+#include "widgets/scriptedui.h"
 
 namespace {
 
@@ -89,6 +94,139 @@ TEST_F(Cluster, TheSettlementExportIsTheSameOnEveryNode)
         if (primeira.isEmpty()) primeira = saida;
         EXPECT_EQ(saida, primeira) << qPrintable(no);
     }
+}
+
+// A correction and the closing of one route at once on two nodes: the correction is in the closing
+// or is refused, never stored beside a closing that left it out (the named lock of each node
+// keeps nothing apart here: the route's shared row does). The routes are reopened after.
+TEST_F(Cluster, ACorrectionAndAClosingAtOnceOnTwoNodesNeverBothLand)
+{
+    Connection leitura(Conexao(Nos()[2]));
+    QSqlQuery rotas = leitura.run(QStringLiteral("SELECT id FROM rotas WHERE id NOT IN "
+                                                 "(SELECT idRota FROM fechamentos WHERE Atual = 1) ORDER BY id"), {});
+    QList<int> abertas;
+    while (rotas.next()) abertas << rotas.value(0).toInt();
+    ASSERT_GE(abertas.size(), 2);
+    auto reabre = qScopeGuard([&] {
+        leitura.run(QStringLiteral("DELETE FROM despesas WHERE Detalhes = 'AO MESMO TEMPO'"), {});
+        leitura.run(QStringLiteral("UPDATE fechamentos SET Atual = NULL WHERE Atual = 1"), {});
+    });
+    int fechadas = 0, corrigidas = 0;
+    for (int vez = 0; vez < 3; ++vez)
+        for (int rota : abertas) {
+            SCOPED_TRACE(QStringLiteral("rota %1, vez %2").arg(rota).arg(vez).toStdString());
+            std::atomic<int> prontas{0};
+            bool fechou = false, corrigiu = false;
+            QString erro;
+            const auto espera = [&prontas] {
+                ++prontas;
+                while (prontas < 2) std::this_thread::yield();
+            };
+            std::thread fechamento([&] {
+                Connection conexao(Conexao(Nos()[0]));
+                try {
+                    Acerto acerto(&conexao);
+                    acerto.AbrirRotas();
+                    acerto.SelecionaRota(rota);
+                    acerto.Pesquisar();
+                    const EsperadoDaRota esperado = CalculaEsperado(acerto);
+                    Fechamento f = MontaFechamento(esperado, false, {}, {});
+                    f.idRota = rota;
+                    f.idUsuario = 2;
+                    f.usuario = QStringLiteral("ADMIN");
+                    espera();
+                    fechou = FechaRota(conexao, f, esperado, [](Connection& c, const RegistroAuditoria& r) {
+                                 RegistraAuditoria(c, r, 2, QStringLiteral("ADMIN"));
+                             }).gravado;
+                } catch (const DbError& e) {
+                    erro = e.message();
+                }
+                conexao.close();
+            });
+            std::thread correcao([&] {
+                Connection conexao(Conexao(Nos()[1]));
+                try {
+                    Acerto acerto(&conexao);
+                    acerto.AbrirRotas();
+                    acerto.SelecionaRota(rota);
+                    acerto.Pesquisar();
+                    espera();
+                    corrigiu = acerto.SalvarDespesa(QStringLiteral("1,00"), 1, QDate::currentDate(),
+                                                    QStringLiteral("AO MESMO TEMPO"));
+                } catch (const Recusa&) {
+                    // the route was closed first
+                } catch (const DbError& e) {
+                    erro = e.message();
+                }
+                conexao.close();
+            });
+            fechamento.join();
+            correcao.join();
+            EXPECT_TRUE(erro.isEmpty()) << qPrintable(erro);
+            EXPECT_FALSE(fechou && corrigiu);
+            const int guardadas = Um(leitura, QStringLiteral("SELECT COUNT(*) FROM despesas WHERE idRota = ? AND "
+                                                             "Detalhes = 'AO MESMO TEMPO'"), {rota}).toInt();
+            EXPECT_EQ(guardadas, corrigiu ? 1 : 0);
+            fechadas += fechou;
+            corrigidas += corrigiu;
+            leitura.run(QStringLiteral("DELETE FROM despesas WHERE idRota = ? AND Detalhes = 'AO MESMO TEMPO'"), {rota});
+            leitura.run(QStringLiteral("UPDATE fechamentos SET Atual = NULL WHERE Atual = 1 AND idRota = ?"), {rota});
+        }
+    // how the races ended (each way happens on this cluster)
+    RecordProperty("fechamentos", fechadas);
+    RecordProperty("correcoes", corrigidas);
+}
+
+// Two workstations on two nodes type a new customer with the same CPF, and the second one's save
+// lands while the first one's is between its check and its commit: one customer; the first one
+// is told the CPF is taken and keeps what it typed on the screen.
+TEST_F(Cluster, TwoWorkstationsOnTwoNodesSavingOneCpfMakeOneCustomer)
+{
+    TDataModule1 modulo1(Conexao(Nos()[0])), modulo2(Conexao(Nos()[1]));
+    TDataModule1* anterior = std::exchange(DataModule1, &modulo2);
+    auto volta = qScopeGuard([&] { DataModule1 = anterior; });
+    Connection leitura(Conexao(Nos()[2]));
+    const QString cpf = QStringLiteral("529.982.247-25");
+    leitura.run(QStringLiteral("DELETE FROM clientes WHERE cpf = ?"), {cpf});
+    ui::ScriptedMessages mensagens;
+    const auto digita = [&](TfrmCadCliente* t, const QString& nome) {
+        t->show();
+        t->btnNovo->click();
+        for (const auto& [caixa, texto] : {std::pair<QWidget*, QString>{t->edtNome, nome}, {t->edtCPF, QStringLiteral("52998224725")},
+                                           {t->edtContato1, QStringLiteral("16991234567")}, {t->edtBairro, QStringLiteral("CENTRO")},
+                                           {t->edtRua, QStringLiteral("RUA DO COMERCIO")}}) {
+            caixa->setFocus();
+            QTest::keyClicks(caixa, texto);
+        }
+        ASSERT_TRUE(t->dblVendedores->PickText(QStringLiteral("CARLOS EDUARDO SOUZA")));
+        ASSERT_TRUE(t->dblUF->PickText(QStringLiteral("SP")));
+        ASSERT_TRUE(t->dblCidade->PickText(QStringLiteral("FRANCA")));
+    };
+    std::unique_ptr<TfrmCadCliente> segunda(new TfrmCadCliente(nullptr));  // on node 2
+    digita(segunda.get(), QStringLiteral("CLIENTE DA SEGUNDA"));
+    DataModule1 = &modulo1;
+    std::unique_ptr<TfrmCadCliente> primeira(new TfrmCadCliente(nullptr));  // on node 1
+    digita(primeira.get(), QStringLiteral("CLIENTE DA PRIMEIRA"));
+    bool salvouASegunda = false;
+    QObject::connect(primeira->qryCliente, &DataSet::AfterPost, primeira.get(), [&] {
+        if (std::exchange(salvouASegunda, true)) return;
+        DataModule1 = &modulo2;
+        segunda->btnSalvar->click();
+        DataModule1 = &modulo1;
+    });
+    primeira->btnSalvar->click();
+    ASSERT_TRUE(salvouASegunda);
+    EXPECT_EQ(Um(leitura, QStringLiteral("SELECT COUNT(*) FROM clientes WHERE cpf = ?"), {cpf}).toInt(), 1);
+    EXPECT_EQ(Um(leitura, QStringLiteral("SELECT nome FROM clientes WHERE cpf = ?"), {cpf}).toString().toStdString(),
+              "CLIENTE DA SEGUNDA");
+    ASSERT_EQ(mensagens.Count(), 1);
+    EXPECT_EQ(mensagens.Last().text.toStdString(), "O CPF já está cadastrado! Verifique!");
+    // what the first one typed is still there, to be corrected and saved
+    EXPECT_TRUE(primeira->qryCliente->Editing());
+    EXPECT_EQ(primeira->edtNome->Text().toStdString(), "CLIENTE DA PRIMEIRA");
+    EXPECT_FALSE(primeira->qryCliente->FieldByName(QStringLiteral("contato1")).AsString().isEmpty());
+    primeira->qryCliente->Cancel();
+    leitura.run(QStringLiteral("DELETE FROM clientes WHERE cpf = ?"), {cpf});
 }
 
 // Two workstations on two nodes close the same route at once. The nodes do not share the route's

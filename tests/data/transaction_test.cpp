@@ -165,6 +165,56 @@ TEST_F(PostsInATransaction, ARollbackLeavesTheDataSetAsTheDatabaseIs)
     }
 }
 
+// A post taken back with its transaction takes what was typed with it; TypedRow, kept before, types
+// it again over the row as it now is, and a second try stores it: an insert and an edit.
+TEST_F(PostsInATransaction, WhatWasTypedIsTypedAgainAfterTheTransactionIsTakenBack)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Query&)> types;
+        QStringList stored;  // after the second try, without the ids (a rolled-back insert used one)
+    };
+    const Case cases[] = {
+        {"insert", [](Query& q) { q.Append(); Set(q, "nome", "NOVA"); Set(q, "modelo", "M"); },
+         {"CAMINHÃO ACCELO", "VAN SPRINTER", "MOTO CG", "NOVA M"}},
+        {"edit", [](Query& q) { q.Locate(QStringLiteral("id"), 2); q.Edit(); Set(q, "modelo", "DAILY"); },
+         {"CAMINHÃO ACCELO", "VAN DAILY", "MOTO CG"}},
+    };
+    const auto semId = [](QStringList rows) {
+        for (QString& r : rows) r = r.section(QLatin1Char(' '), 1);
+        return rows;
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Query q;
+        q.SQL.Add(kLojas);
+        q.Open();
+        c.types(q);
+        const DataSet::Typed digitado = q.TypedRow();
+        try {
+            Transaction t(q.GetConnection());
+            q.Post();
+            throw DbError(QStringLiteral("recusada no COMMIT"));
+        } catch (const DbError&) {
+        }
+        EXPECT_FALSE(q.Editing()) << c.what;
+        EXPECT_EQ(Shown(q), Stored()) << c.what;
+        q.TypeAgain(digitado);
+        EXPECT_TRUE(q.Editing()) << c.what;
+        Transaction t(q.GetConnection());
+        q.Post();
+        t.Commit();
+        EXPECT_EQ(semId(Stored()), c.stored) << c.what;
+        EXPECT_EQ(Shown(q), Stored()) << c.what;
+    }
+    // nothing typed: nothing to type again
+    Query q;
+    q.SQL.Add(kLojas);
+    q.Open();
+    q.TypeAgain(q.TypedRow());
+    EXPECT_EQ(q.State(), DataSetState::Browse);
+}
+
 // A transaction whose session is lost is over, even for a caller that goes on after the error: its
 // next statements are refused rather than run on their own in a new session, and nothing stays.
 TEST_F(PostsInATransaction, OnceItsSessionIsLostNothingMoreOfItIsSent)
