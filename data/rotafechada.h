@@ -50,11 +50,14 @@ public:
 // Runs `correcao(CorrecaoDaRota&)` — which reads what it checks inside it and commits what it
 // keeps — as one correction, again from its start when the server refused it for another
 // workstation's write at the same time (RepeteEmConflito). Returns what `correcao` returns.
+// Inside a transaction already open it runs once: a part cannot be run again alone.
 template <typename Fn>
 auto CorrigeRota(Connection& connection, int idRota, Fn&& correcao)
 {
-    return RepeteEmConflito([&] {
+    const auto umaVez = [&] {
         CorrecaoDaRota c(connection, idRota);
         return correcao(c);
-    });
+    };
+    if (Transaction::OpenOn(connection)) return umaVez();
+    return RepeteEmConflito(umaVez);
 }

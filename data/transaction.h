@@ -71,7 +71,8 @@ private:
 // COMMIT: a deadlock or, on a Galera cluster, a certification conflict (1213), or a lock waited
 // for too long (1205). At most three tries in all, with a short growing pause; the last refusal
 // then goes on (its message: "Outra estação gravou os mesmos dados ao mesmo tempo. Tente
-// novamente."). Never a single statement of a transaction; never after a lost connection.
+// novamente."). Never a single statement of a transaction; never after a lost connection; not to
+// be called inside a transaction already open (its part could not be run again alone).
 // `tambem`: error numbers that mean the same for this transaction (a unique key that another
 // node's commit filled after the check read it empty).
 template <typename Fn>

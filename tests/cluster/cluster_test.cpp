@@ -1,9 +1,10 @@
 // The program as a client of a Galera cluster of three nodes on loopback (the test command starts
 // it and gives its nodes in RETAGUARDA_TEST_CLUSTER_HOSTS, their folders in
 // RETAGUARDA_TEST_CLUSTER_DIR, the database in RETAGUARDA_TEST_CLUSTER_DB): a save on one node seen
-// at once on another, the settlement export alike on every node, two closings of one route at
-// once on two nodes, and a node killed between two saves. The tests run in this order; the last
-// one leaves the cluster with two nodes.
+// at once on another, the settlement export alike on every node, a correction and a closing of one
+// route at once on two nodes, one CPF saved at once on two nodes, two closings of one route at
+// once on two nodes, and a node killed between two saves (the main window then names the next
+// node). The tests run in this order; the last one leaves the cluster with two nodes.
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include "data/dberror.h"
 #include "data/recusa.h"
 #include "data/settings.h"
+#include "frame/tfrmprincipal.h"
 #include "registers/tfrmcadcliente.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/fechamento.h"
@@ -294,7 +296,10 @@ TEST_F(Cluster, TwoWorkstationsOnTwoNodesClosingOneRouteAtOnceMakeOneClosing)
 // and nothing saved before is lost.
 TEST_F(Cluster, ANodeKilledBetweenTwoSavesTheNextSaveGoesToTheNextNode)
 {
-    Connection estacao(Conexao(Nos().join(QLatin1Char(','))));
+    TDataModule1 modulo(Conexao(Nos().join(QLatin1Char(','))));
+    TDataModule1* anterior = std::exchange(DataModule1, &modulo);
+    auto volta = qScopeGuard([&] { DataModule1 = anterior; });
+    Connection& estacao = modulo.UniConnection1;
     estacao.run(QStringLiteral("INSERT INTO despesas (idRota, tipoLanc, valor, Detalhes, dtPagamento) "
                                   "VALUES (5, 1, 12.5, 'ANTES', CURDATE())"), {});
     EXPECT_EQ(estacao.server(), Nos()[0]);
@@ -323,6 +328,12 @@ TEST_F(Cluster, ANodeKilledBetweenTwoSavesTheNextSaveGoesToTheNextNode)
     }
     EXPECT_LE(falhas, 5);
     EXPECT_EQ(estacao.server(), Nos()[1]);
+    // the main window names the node the office now works on (its login is left unanswered)
+    ui::ScriptedModal login;
+    login.Drive([](QDialog* d) { d->close(); });
+    TfrmPrincipal principal;
+    principal.ActionList1Update();
+    EXPECT_EQ(principal.lblServidor->text().toStdString(), "Servidor: " + Nos()[1].toStdString());
     EXPECT_EQ(Um(estacao, QStringLiteral("SELECT COUNT(*) FROM despesas WHERE Detalhes = 'ANTES'")).toInt(), 1);
     EXPECT_EQ(Um(estacao, QStringLiteral("SELECT COUNT(*) FROM despesas WHERE Detalhes = 'DEPOIS'")).toInt(), 1);
     Connection no3(Conexao(Nos()[2]));
