@@ -90,3 +90,28 @@ auto RepeteEmConflito(Fn&& tentativa, std::initializer_list<int> tambem = {}) ->
         QThread::msleep(unsigned(40 * vez * vez));
     }
 }
+
+// RepeteEmConflito for a transaction that posts the row typed into `dados`: each try starts from
+// what was typed (a try taken back took its post back), and so does the screen after the last
+// failure — except when the outcome of the COMMIT is unknown: the row may be stored, the post's
+// look-up tells, and typed again it could be saved twice.
+template <typename Fn>
+auto RepeteComODigitado(DataSet& dados, Fn&& tentativa) -> decltype(tentativa())
+{
+    const DataSet::Typed digitado = dados.TypedRow();
+    const auto digitaDeNovo = [&] {
+        if (!dados.Editing()) dados.TypeAgain(digitado);
+    };
+    try {
+        return RepeteEmConflito([&] {
+            digitaDeNovo();
+            return tentativa();
+        });
+    } catch (const DbError& e) {
+        if (!e.outcomeUnknown()) digitaDeNovo();
+        throw;
+    } catch (...) {
+        digitaDeNovo();
+        throw;
+    }
+}

@@ -1,7 +1,6 @@
 #include "registers/tfrmcadastro.h"
 #include "registers/recordpage.h"
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 #include "data/namedlock.h"
 #include "data/transaction.h"
@@ -187,11 +186,7 @@ void TfrmCadastro::btnSalvarClick()
         record_->Post();
     } else {
         Connection& conexao = record_->GetConnection();
-        const DataSet::Typed digitado = record_->TypedRow();
-        // a transaction taken back takes the post back: what was typed stays on the screen
-        auto devolve = qScopeGuard([&] { if (!record_->Editing()) record_->TypeAgain(digitado); });
-        const bool gravou = RepeteEmConflito([&] {
-            if (!record_->Editing()) record_->TypeAgain(digitado);
+        const bool gravou = RepeteComODigitado(*record_, [&] {
             Transaction transacao(conexao);
             MarcaTrava(conexao, trava);
             if (!Verifica() || !ObrigatoriosPreenchidos()) return false;
@@ -199,7 +194,6 @@ void TfrmCadastro::btnSalvarClick()
             transacao.Commit();
             return true;
         });
-        devolve.dismiss();
         if (!gravou) return;
     }
     Salvo(record_->FieldByName(QStringLiteral("id")).Value());  // a new row's id too

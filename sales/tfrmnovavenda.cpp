@@ -600,20 +600,14 @@ void TfrmNovaVenda::btnAlterarClick()
 void TfrmNovaVenda::btnSalvarClick()
 {
     if (!tblPedido->Editing() || NumID <= 0) return;
-    {
-        const DataSet::Typed digitado = tblPedido->TypedRow();
-        // a correction taken back takes the post back: what was typed stays on the screen
-        auto devolve = qScopeGuard([&] { if (!tblPedido->Editing()) tblPedido->TypeAgain(digitado); });
-        CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
-            if (!tblPedido->Editing()) tblPedido->TypeAgain(digitado);
-            const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
-            tblPedido->Post();
-            const QString novo = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
-            if (novo != anterior) Registra(acao::FichaAlterada, kPedido, NumID, anterior, novo);
-            correcao.Commit();
-        });
-        devolve.dismiss();
-    }
+    RepeteComODigitado(*tblPedido, [&] {
+        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
+        const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
+        tblPedido->Post();
+        const QString novo = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
+        if (novo != anterior) Registra(acao::FichaAlterada, kPedido, NumID, anterior, novo);
+        correcao.Commit();
+    });
     if (pesquisar_) pesquisar_();
 }
 
