@@ -29,3 +29,6 @@ private:
 // Throws DbError outside a transaction; a database without the table (not yet upgraded) is
 // passed over.
 void MarcaTrava(Connection& connection, const QString& nome);
+
+// The shared row of one login, for every way of making a user (the users register, the admin tool).
+inline QString TravaDoLogin(const QString& login) { return QStringLiteral("usuarios.login.") + login.trimmed().toUpper(); }

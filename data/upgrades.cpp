@@ -111,7 +111,7 @@ int CriaUsuarioUmaVez(Connection& conn, const QString& nome, const QString& logi
 {
     NamedLock trava(conn, QStringLiteral("usuarios"), 10);
     Transaction t(conn);
-    MarcaTrava(conn, QStringLiteral("usuarios"));  // one login on every server of a cluster
+    MarcaTrava(conn, TravaDoLogin(login));  // one login on every server of a cluster
     const QString loginMaiusculo = login.trimmed().toUpper();
     QSqlQuery q = conn.run(QStringLiteral("SELECT COUNT(*), SUM(login = ?) FROM usuarios"), {loginMaiusculo});
     q.next();

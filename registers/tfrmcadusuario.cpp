@@ -2,6 +2,7 @@
 #include "registers/tfrmcadusuario.h"
 #include <QEvent>
 #include <QGridLayout>
+#include "data/namedlock.h"
 #include "frame/session.h"
 #include "frame/aosair.h"
 
@@ -9,6 +10,7 @@ TfrmCadUsuario* frmCadUsuario = nullptr;
 
 namespace {
 const QString kMascaraCpf = QStringLiteral("000.000.000-00;1;_");
+const QString kLoginCadastrado = QStringLiteral("O LOGIN já está cadastrado! Verifique!");
 
 bool MestreLogado() { return CODUSUR == QLatin1String("1"); }
 } // namespace
@@ -146,7 +148,22 @@ bool TfrmCadUsuario::Verifica()
     if (edtLogin->Text().isEmpty()) return Recusa(edtLogin, QStringLiteral("Preencha o LOGIN do VENDEDOR antes de Salvar!"));
     if (edtSenha->Text().isEmpty()) return Recusa(edtSenha, QStringLiteral("Preencha a SENHA do VENDEDOR antes de Salvar!"));
     if (edtLoja->Text().isEmpty()) return Recusa(edtLoja, QStringLiteral("Preencha a LOJA do VENDEDOR antes de Salvar!"));
+    // the login may have been given to a user at another workstation since its box was left
+    if (novo && Duplicado(QStringLiteral("select * from usuarios"), QStringLiteral("where login = :login"),
+                          QStringLiteral("login"), edtLogin->Text())) {
+        AvisoDuplicado(kLoginCadastrado);
+        qryUsuario->FieldByName(QStringLiteral("login")).Clear();
+        edtLogin->setFocus();
+        return false;
+    }
     return true;
+}
+
+// A new user's login is checked and saved with its shared row written (one login across the
+// servers of a cluster, and one at a time on a single server).
+QString TfrmCadUsuario::TravaAoGravar() const
+{
+    return novo && !edtLogin->Text().trimmed().isEmpty() ? TravaDoLogin(edtLogin->Text()) : QString();
 }
 
 void TfrmCadUsuario::AposSalvar()
@@ -171,7 +188,7 @@ QString TfrmCadUsuario::PerguntaExcluir() const
 void TfrmCadUsuario::edtLoginExit()
 {
     DuplicadoAoSair(edtLogin, QStringLiteral("select * from usuarios"), QStringLiteral("where login = :login"),
-                    QStringLiteral("login"), QStringLiteral("O LOGIN já está cadastrado! Verifique!"));
+                    QStringLiteral("login"), kLoginCadastrado);
 }
 
 void TfrmCadUsuario::TabCadastroContextPopup()

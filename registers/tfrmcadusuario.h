@@ -35,6 +35,7 @@ protected:
     void FiltrosLista(Query& lista) override;
     void Padroes() override;
     bool Verifica() override;
+    QString TravaAoGravar() const override;
     void AposSalvar() override;
     QString PerguntaExcluir() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;

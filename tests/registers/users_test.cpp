@@ -196,6 +196,37 @@ TEST_F(UsersScreen, ALoginInUseIsRefusedOnlyForANewUser)
     }
 }
 
+// A login given to a user at another workstation after its box was left here is refused at
+// Salvar: one user with it, and what was typed here stays to be corrected.
+TEST_F(UsersScreen, ALoginTakenAtAnotherWorkstationAfterItsBoxWasLeftIsRefusedAtSalvar)
+{
+    Open();
+    ui::ScriptedMessages msgs;
+    t->btnNovo->click();
+    Type(t->edtNome, QStringLiteral("joao da silva"));
+    Type(t->edtLogin, QStringLiteral("joao"));
+    Leave(t->edtLogin);
+    Type(t->edtSenha, QStringLiteral("segredo1"));
+    Type(t->edtLoja, QStringLiteral("matriz"));
+    EXPECT_EQ(msgs.Count(), 0);
+    testdb::Exec(QStringLiteral("insert into usuarios (nome, login, senha, nivel, ativo, loja) "
+                                "values ('JOAO PEREIRA', 'JOAO', 'X', '5', 1, 'MATRIZ')"));
+    t->btnSalvar->click();
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(msgs.Last().text, QStringLiteral("O LOGIN já está cadastrado! Verifique!"));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from usuarios where login = 'JOAO'")).toInt(), 1);
+    ASSERT_TRUE(t->qryUsuario->Editing());
+    EXPECT_EQ(t->edtNome->text(), QStringLiteral("JOAO DA SILVA"));
+    EXPECT_EQ(t->edtLogin->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), t->edtLogin);
+    // another login, and it is saved
+    Type(t->edtLogin, QStringLiteral("joaos"));
+    t->btnSalvar->click();
+    EXPECT_EQ(msgs.Count(), 1);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select nome from usuarios where login = 'JOAOS'")).toString(),
+              QStringLiteral("JOAO DA SILVA"));
+}
+
 TEST_F(UsersScreen, SalvarRefusesAnEmptyBoxInOrder)
 {
     // each case leaves one box empty; the earlier ones are filled
