@@ -51,6 +51,25 @@ QVariant Um(Connection& c, const QString& sql, const QVariantList& valores = {})
     return q.next() ? q.value(0) : QVariant();
 }
 
+// The settlement of `rota` searched, as the office sees it before closing.
+void Pesquisa(Acerto& acerto, int rota)
+{
+    acerto.AbrirRotas();
+    ASSERT_TRUE(acerto.SelecionaRota(rota));
+    acerto.Pesquisar();
+}
+
+// The closing the office would store for what it searched, by user 2 (ADMIN), and its audit.
+Fechamento FechamentoDoAdmin(const EsperadoDaRota& esperado, int rota)
+{
+    Fechamento f = MontaFechamento(esperado, false, {}, {});
+    f.idRota = rota;
+    f.idUsuario = 2;
+    f.usuario = QStringLiteral("ADMIN");
+    return f;
+}
+void AuditaComoAdmin(Connection& c, const RegistroAuditoria& r) { RegistraAuditoria(c, r, 2, QStringLiteral("ADMIN")); }
+
 class Cluster : public ::testing::Test {
 protected:
     void SetUp() override
@@ -128,18 +147,11 @@ TEST_F(Cluster, ACorrectionAndAClosingAtOnceOnTwoNodesNeverBothLand)
                 Connection conexao(Conexao(Nos()[0]));
                 try {
                     Acerto acerto(&conexao);
-                    acerto.AbrirRotas();
-                    acerto.SelecionaRota(rota);
-                    acerto.Pesquisar();
+                    Pesquisa(acerto, rota);
                     const EsperadoDaRota esperado = CalculaEsperado(acerto);
-                    Fechamento f = MontaFechamento(esperado, false, {}, {});
-                    f.idRota = rota;
-                    f.idUsuario = 2;
-                    f.usuario = QStringLiteral("ADMIN");
+                    const Fechamento f = FechamentoDoAdmin(esperado, rota);
                     espera();
-                    fechou = FechaRota(conexao, f, esperado, [](Connection& c, const RegistroAuditoria& r) {
-                                 RegistraAuditoria(c, r, 2, QStringLiteral("ADMIN"));
-                             }).gravado;
+                    fechou = FechaRota(conexao, f, esperado, AuditaComoAdmin).gravado;
                 } catch (const DbError& e) {
                     erro = e.message();
                 }
@@ -149,9 +161,7 @@ TEST_F(Cluster, ACorrectionAndAClosingAtOnceOnTwoNodesNeverBothLand)
                 Connection conexao(Conexao(Nos()[1]));
                 try {
                     Acerto acerto(&conexao);
-                    acerto.AbrirRotas();
-                    acerto.SelecionaRota(rota);
-                    acerto.Pesquisar();
+                    Pesquisa(acerto, rota);
                     espera();
                     corrigiu = acerto.SalvarDespesa(QStringLiteral("1,00"), 1, QDate::currentDate(),
                                                     QStringLiteral("AO MESMO TEMPO"));
@@ -250,14 +260,10 @@ TEST_F(Cluster, TwoWorkstationsOnTwoNodesClosingOneRouteAtOnceMakeOneClosing)
     for (int rota : abertas) {
         SCOPED_TRACE(rota);
         Acerto acerto;
-        acerto.AbrirRotas();
-        ASSERT_TRUE(acerto.SelecionaRota(rota));
-        acerto.Pesquisar();
+        Pesquisa(acerto, rota);
+        ASSERT_FALSE(HasFatalFailure());
         const EsperadoDaRota esperado = CalculaEsperado(acerto);
-        Fechamento f = MontaFechamento(esperado, false, {}, {});
-        f.idRota = rota;
-        f.idUsuario = 2;
-        f.usuario = QStringLiteral("ADMIN");
+        const Fechamento f = FechamentoDoAdmin(esperado, rota);
         std::atomic<int> prontas{0}, gravados{0}, recusados{0}, falhas{0};
         std::mutex mutex;
         QStringList erros;
@@ -269,10 +275,7 @@ TEST_F(Cluster, TwoWorkstationsOnTwoNodesClosingOneRouteAtOnceMakeOneClosing)
                 ++prontas;
                 while (prontas < 2) std::this_thread::yield();
                 try {
-                    const auto audita = [](Connection& c, const RegistroAuditoria& r) {
-                        RegistraAuditoria(c, r, 2, QStringLiteral("ADMIN"));
-                    };
-                    (FechaRota(conexao, f, esperado, audita).gravado ? gravados : recusados)++;
+                    (FechaRota(conexao, f, esperado, AuditaComoAdmin).gravado ? gravados : recusados)++;
                 } catch (const DbError& e) {
                     ++falhas;
                     std::lock_guard<std::mutex> guarda(mutex);
