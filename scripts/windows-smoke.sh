@@ -39,7 +39,7 @@ start_test_server
 SQL=(mariadb --no-defaults --socket="$DBDIR/mysqld.sock" -uroot retaguarda_test)
 "${SQL[@]}" <"$ROOT/data/demo.sql"
 for up in "$ROOT"/data/upgrade-*.sql; do "${SQL[@]}" <"$up"; done
-"${SQL[@]}" -e "DELETE FROM usuarios"
+"${SQL[@]}" -e "CREATE TABLE usuarios_demo AS SELECT * FROM usuarios WHERE id > 1; DELETE FROM usuarios"
 DB_PASSWORD=$RETAGUARDA_DB_PASSWORD
 # Nothing configured: the installed program must ask.
 unset RETAGUARDA_DB_HOST RETAGUARDA_DB_PORT RETAGUARDA_DB_NAME RETAGUARDA_DB_USER RETAGUARDA_DB_PASSWORD
@@ -71,33 +71,73 @@ BIN='C:\Program Files\RETAGUARDA\bin'
 versao=$("$WINE" "$BIN\\retaguarda.exe" --version 2>/dev/null | tr -d '\r')
 [ "$versao" = "retaguarda $VERSION" ] || fail "--version disse '$versao'"
 
-# --- the program, on Wine's desktop window, driven at the keyboard ---
+# --- the program, driven at the keyboard; each window waited for by its title ---
 step "programa sem configuração"
-"$WINE" explorer "/desktop=retaguarda,1366x768" "$BIN\\retaguarda.exe" >"$OUT/programa.log" 2>&1 &
+"$WINE" "$BIN\\retaguarda.exe" >"$OUT/programa.log" 2>&1 &
 PROGRAM_PID=$!
-# Waits until a window whose title matches appears (Wine names its X windows after them).
-wait_window() {
+# The window whose title matches, once it shows, focused for the keys that follow.
+window() {
+  local w
   for _ in $(seq 1 240); do
-    xdotool search --name "$1" >/dev/null 2>&1 && { sleep 1; return 0; }
-    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "o programa terminou esperando '$1'"
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n1)
+    if [ -n "$w" ]; then
+      sleep 1
+      xdotool windowfocus "$w" 2>/dev/null || true
+      sleep 0.5
+      return 0
+    fi
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "o programa terminou esperando a janela '$1'"
     sleep 0.5
   done
   fail "a janela '$1' não apareceu"
 }
-keys() { xdotool key --delay 60 "$@"; sleep 0.5; }
-type_text() { xdotool type --delay 40 "$1"; sleep 0.3; }
-DESKTOP=
-wait_desktop() {
-  for _ in $(seq 1 120); do
-    DESKTOP=$(xdotool search --name "retaguarda - Wine desktop" 2>/dev/null | head -n1) && [ -n "$DESKTOP" ] && break
-    sleep 0.5
-  done
-  [ -n "$DESKTOP" ] || fail "a área de trabalho do Wine não abriu"
-  xdotool windowfocus "$DESKTOP" 2>/dev/null || true
-}
-wait_desktop
-source "$ROOT/scripts/windows-smoke-walk.sh"
-walk
+keys() { xdotool key --delay 100 "$@"; sleep 0.5; }
+type_text() { xdotool type --delay 60 "$1"; sleep 0.5; }
+
+window "banco de dados"                        # Conexão com o banco de dados: the server's box first
+grab 1-conexao
+keys Tab; type_text "$PORT"                     # PORTA
+keys Tab; type_text retaguarda_test             # BANCO
+keys Tab Tab; type_text "$DB_PASSWORD"          # USUÁRIO as it is; SENHA
+keys Tab Tab space                              # TLS as it is; Testar
+sleep 3
+grab 2-testar
+keys Tab space                                  # Salvar
+step "primeiro administrador"
+window "^RETAGUARDA$"
+grab 3-administrador
+for texto in "Marta Souza" marta Dia-1 Dia-1; do type_text "$texto"; keys Return; done
+sleep 3
+[ "$("${SQL[@]}" -N -e "select concat(id, ' ', nome, ' ', nivel) from usuarios")" = "1 MARTA SOUZA 1" ] ||
+  fail "o administrador não foi criado"
+# the sellers of the demonstration routes, registered meanwhile at another workstation
+"${SQL[@]}" -e "INSERT INTO usuarios SELECT * FROM usuarios_demo; DROP TABLE usuarios_demo"
+step "prestação de contas"
+window "^RETAGUARDA$"
+grab 4-principal
+keys Tab Tab Tab Tab Tab Tab Tab Tab space      # the eighth button: Prestação de Contas
+window "PRESTA"
+sleep 2
+grab 5-prestacao
+keys Tab Tab Tab Tab Tab space                  # VENDAS: Imprimir (Relação de Fichas)
+window "Fichas"
+grab 6-relatorio
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab space  # PDF
+window "PDF"
+grab 7-salvar
+keys Return                                     # in Documents, under the report's name
+PDF="$WINEPREFIX/drive_c/users/$USER/Documents/Relação de Fichas.pdf"
+for _ in $(seq 1 20); do [ -s "$PDF" ] && break; sleep 0.5; done
+[ -s "$PDF" ] || fail "o PDF não foi salvo em Documentos"
+cp "$PDF" "$OUT/relacao-de-fichas.pdf"
+pdftotext -layout "$PDF" - | grep -q "RIBEIRÃO PRETO / FRANCA" || fail "o PDF não traz a rota"
+step "Esc, Sim"
+window "Fichas"; keys Escape
+window "PRESTA"; keys Escape
+window "^RETAGUARDA$"; keys Escape
+window "Aten"
+grab 8-sair
+keys Return                                     # Sim
 
 step "saída do programa"
 wait "$PROGRAM_PID" && rc=0 || rc=$?

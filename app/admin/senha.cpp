@@ -89,11 +89,12 @@ std::optional<QString> Linha()
 
 std::optional<QString> Digitada(const QString& pergunta)
 {
-    std::fputs(pergunta.toUtf8().constData(), stderr);
-    std::fflush(stderr);
     std::optional<QString> s;
     {
+        // the echo off before the question shows: nothing typed after it is ever echoed
         SemEco semEco;
+        std::fputs(pergunta.toUtf8().constData(), stderr);
+        std::fflush(stderr);
 #ifdef _WIN32
         s = LinhaDoConsole();
 #else
