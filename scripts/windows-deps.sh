@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds, once, the Windows libraries the program needs, from Debian's source packages, with
 # MinGW-w64: the MariaDB client library, libxlsxwriter, GoogleTest, Qt (qtbase with the MySQL
-# driver, qtcharts). Everything lands in a cache outside the tree (scripts/windows-env.sh says
+# driver). Everything lands in a cache outside the tree (scripts/windows-env.sh says
 # where). Each part leaves a stamp when installed; a run after an interruption skips what is done
 # and continues the part it was in (ninja keeps what it compiled). On two cores this takes about
 # an hour, most of it qtbase; run it at low priority: nice -n 19 scripts/windows-deps.sh
@@ -130,13 +130,17 @@ if ! done_as googletest "$ver"; then
 fi
 
 # --- Qt: qtbase with what the program uses (Widgets, PrintSupport, Sql with the MySQL driver,
-# Test), then qtcharts. No Direct2D platform (the Windows one serves) and no JPEG (the program shows
+# Test). No Direct2D platform (the Windows one serves) and no JPEG (the program shows
 # PNG pictures). Tablets are off because Debian's source leaves out their header; OpenGL
 # stays on because the Windows platform plugin of 6.4 does not compile without it. ---
 ver=$(source_version qt6-base)
 if ! done_as qtbase "$ver"; then
   log "qtbase $ver"
   src=$(unpack qt6-base "$ver")
+  # Without Direct2D, qtbase 6.4 leaves the DirectWrite font engine out of QtGui, but the printing
+  # engine still calls it: it takes the GDI path then, as the engine's own #if intends.
+  sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
+    "$src/src/printsupport/platform/windows/qprintengine_win.cpp"
   if [ ! -f "$WIN_CACHE/build/qtbase/build.ninja" ]; then
     cross_cmake -S "$src" -B "$WIN_CACHE/build/qtbase" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -149,21 +153,6 @@ if ! done_as qtbase "$ver"; then
   cmake --build "$WIN_CACHE/build/qtbase"
   cmake --install "$WIN_CACHE/build/qtbase" >/dev/null
   stamp qtbase "$ver"
-fi
-
-ver=$(source_version qt6-charts)
-if ! done_as qtcharts "$ver"; then
-  log "qtcharts $ver"
-  src=$(unpack qt6-charts "$ver")
-  if [ ! -f "$WIN_CACHE/build/qtcharts/build.ninja" ]; then
-    cmake -G Ninja -S "$src" -B "$WIN_CACHE/build/qtcharts" \
-      -DCMAKE_TOOLCHAIN_FILE="$WIN_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$WIN_PREFIX" \
-      -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DBUILD_WITH_PCH=OFF
-  fi
-  cmake --build "$WIN_CACHE/build/qtcharts"
-  cmake --install "$WIN_CACHE/build/qtcharts" >/dev/null
-  stamp qtcharts "$ver"
 fi
 
 # Qt's own texts in Portuguese: the .qm files are the same on every system; the host's package has them.
