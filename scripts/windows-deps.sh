@@ -137,10 +137,13 @@ ver=$(source_version qt6-base)
 if ! done_as qtbase "$ver"; then
   log "qtbase $ver"
   src=$(unpack qt6-base "$ver")
-  # Without Direct2D, qtbase 6.4 leaves the DirectWrite font engine out of QtGui, but the printing
-  # engine still calls it: it takes the GDI path then, as the engine's own #if intends.
+  # Without Direct2D, qtbase 6.4 leaves the DirectWrite font engine and font database out of QtGui,
+  # but the printing engine and the Windows platform still call them: they take their GDI paths
+  # then, as their own #if intend.
   sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
     "$src/src/printsupport/platform/windows/qprintengine_win.cpp"
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    "$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
   if [ ! -f "$WIN_CACHE/build/qtbase/build.ninja" ]; then
     cross_cmake -S "$src" -B "$WIN_CACHE/build/qtbase" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
