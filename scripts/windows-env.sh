@@ -27,7 +27,7 @@ win_deps_ready() { [ -f "$WIN_CACHE/stamps/all.done" ]; }
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build libz-mingw-w64-dev cmake pkg-config dpkg-dev
               qt6-base-dev qt6-base-dev-tools qt6-translations-l10n perl xz-utils
               icoutils nsis wine64 wine xvfb xauth xdotool tango-icon-theme poppler-utils
-              mariadb-server mariadb-client)
+              mariadb-server mariadb-client locales)
 win_install_packages() {
   local missing=() p SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -37,6 +37,13 @@ win_install_packages() {
   if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+  # Wine takes the Windows user's regional settings, and the charset of every name it passes
+  # (a profile folder "João da Silva"), from LANG: the tests' English (United States) and Portuguese
+  # (Brazil) locales must exist.
+  if ! locale -a 2>/dev/null | grep -qx 'en_US.utf8' || ! locale -a 2>/dev/null | grep -qx 'pt_BR.utf8'; then
+    $SUDO sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/; s/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    $SUDO locale-gen >/dev/null
   fi
 }
 

@@ -79,7 +79,7 @@ PROGRAM_PID=$!
 window() {
   local w
   for _ in $(seq 1 240); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n1)
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n1 || true)
     if [ -n "$w" ]; then
       sleep 1
       xdotool windowfocus "$w" 2>/dev/null || true
