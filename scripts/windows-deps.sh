@@ -9,19 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/windows-env.sh"
 
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build libz-mingw-w64-dev cmake pkg-config dpkg-dev
-          qt6-base-dev qt6-base-dev-tools qt6-translations-l10n perl xz-utils)
-# what builds, packs and runs the programs afterwards (scripts/windows-build.sh, windows-test.sh)
-PACKAGES+=(icoutils nsis wine64 wine xvfb xauth xdotool tango-icon-theme)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-updated=0
-if [ ${#missing[@]} -gt 0 ]; then
-  $SUDO apt-get update; updated=1
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+win_install_packages
 
 # Source packages come from the same archive as the binary ones: add its deb-src entry once.
 if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
@@ -32,7 +20,7 @@ Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
-  $SUDO apt-get update; updated=1
+  $SUDO apt-get update
 fi
 
 WIN_QT_VERSION=$(win_host_qt_version)
@@ -73,6 +61,14 @@ cross_cmake() {
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$WIN_PREFIX" "$@"
 }
 
+# Configures a part once (a later run keeps what ninja compiled), builds and installs it.
+cross_part() {
+  local name=$1 src=$2; shift 2
+  [ -f "$WIN_CACHE/build/$name/build.ninja" ] || cross_cmake -S "$src" -B "$WIN_CACHE/build/$name" "$@" >/dev/null
+  cmake --build "$WIN_CACHE/build/$name"
+  cmake --install "$WIN_CACHE/build/$name" >/dev/null
+}
+
 pc_file() {  # name, version, Cflags, Libs
   mkdir -p "$WIN_PREFIX/lib/pkgconfig"
   cat > "$WIN_PREFIX/lib/pkgconfig/$1.pc" <<EOF
@@ -90,13 +86,11 @@ ver=$(source_version mariadb)
 if ! done_as mariadb "$ver"; then
   log "cliente MariaDB $ver"
   src=$(unpack mariadb "$ver")
-  cross_cmake -S "$src/libmariadb" -B "$WIN_CACHE/build/mariadb" \
+  cross_part mariadb "$src/libmariadb" \
     -DWITH_SSL=SCHANNEL -DWITH_EXTERNAL_ZLIB=ON -DWITH_UNIT_TESTS=OFF -DWITH_CURL=OFF \
     -DINSTALL_LIBDIR=lib -DINSTALL_INCLUDEDIR=include/mariadb -DINSTALL_BINDIR=bin \
     -DINSTALL_PLUGINDIR=lib/plugin -DCLIENT_PLUGIN_CACHING_SHA2_PASSWORD=STATIC \
-    -DCLIENT_PLUGIN_SHA256_PASSWORD=STATIC -DCLIENT_PLUGIN_CLIENT_ED25519=STATIC >/dev/null
-  cmake --build "$WIN_CACHE/build/mariadb"
-  cmake --install "$WIN_CACHE/build/mariadb" >/dev/null
+    -DCLIENT_PLUGIN_SHA256_PASSWORD=STATIC -DCLIENT_PLUGIN_CLIENT_ED25519=STATIC
   # The DLL beside the other DLLs, its import library under the name the linkers look for.
   mkdir -p "$WIN_PREFIX/bin"
   mv -f "$WIN_PREFIX/lib/libmariadb.dll" "$WIN_PREFIX/bin/"
@@ -110,10 +104,7 @@ ver=$(source_version libxlsxwriter)
 if ! done_as xlsxwriter "$ver"; then
   log "libxlsxwriter $ver"
   src=$(unpack libxlsxwriter "$ver")
-  cross_cmake -S "$src" -B "$WIN_CACHE/build/xlsxwriter" -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF \
-    -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF >/dev/null
-  cmake --build "$WIN_CACHE/build/xlsxwriter"
-  cmake --install "$WIN_CACHE/build/xlsxwriter" >/dev/null
+  cross_part xlsxwriter "$src" -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
   pc_file xlsxwriter "${ver%%-*}" "-I\${prefix}/include" "-L\${prefix}/lib -lxlsxwriter -lz"
   stamp xlsxwriter "$ver"
 fi
@@ -123,9 +114,7 @@ ver=$(source_version googletest)
 if ! done_as googletest "$ver"; then
   log "GoogleTest $ver"
   src=$(unpack googletest "$ver")
-  cross_cmake -S "$src" -B "$WIN_CACHE/build/googletest" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON >/dev/null
-  cmake --build "$WIN_CACHE/build/googletest"
-  cmake --install "$WIN_CACHE/build/googletest" >/dev/null
+  cross_part googletest "$src" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
   stamp googletest "$ver"
 fi
 
@@ -144,17 +133,13 @@ if ! done_as qtbase "$ver"; then
     "$src/src/printsupport/platform/windows/qprintengine_win.cpp"
   sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
     "$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
-  if [ ! -f "$WIN_CACHE/build/qtbase/build.ninja" ]; then
-    cross_cmake -S "$src" -B "$WIN_CACHE/build/qtbase" \
+  cross_part qtbase "$src" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
       -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DBUILD_WITH_PCH=OFF \
       -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF -DFEATURE_system_zlib=ON -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF \
       -DFEATURE_sql_psql=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_sqlite=OFF -DFEATURE_sql_ibase=OFF \
       -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF -DFEATURE_sql_mysql=ON \
       -DMySQL_INCLUDE_DIR="$WIN_PREFIX/include/mariadb" -DMySQL_LIBRARY="$WIN_PREFIX/lib/libmariadb.dll.a"
-  fi
-  cmake --build "$WIN_CACHE/build/qtbase"
-  cmake --install "$WIN_CACHE/build/qtbase" >/dev/null
   stamp qtbase "$ver"
 fi
 

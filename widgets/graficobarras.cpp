@@ -42,6 +42,14 @@ void GraficoDeBarras::Mostra(const QStringList& categorias, const QVector<Serie>
     update();
 }
 
+QFont GraficoDeBarras::Titulo() const
+{
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(9);
+    return f;
+}
+
 QFont GraficoDeBarras::Pequena() const
 {
     QFont f = font();
@@ -53,10 +61,7 @@ GraficoDeBarras::Desenho GraficoDeBarras::Calcula() const
 {
     Desenho d;
     const QRectF r = rect();
-    QFont negrito = font();
-    negrito.setBold(true);
-    negrito.setPointSizeF(9);
-    const QFontMetricsF fmTitulo(negrito), fm(Pequena());
+    const QFontMetricsF fmTitulo(Titulo()), fm(Pequena());
     d.titulo = QRectF(r.left(), r.top(), r.width(), fmTitulo.height() + 6);
     double base = r.bottom();
     if (series_.size() > 1) {
@@ -153,10 +158,7 @@ void GraficoDeBarras::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const Desenho d = Calcula();
-    QFont negrito = font();
-    negrito.setBold(true);
-    negrito.setPointSizeF(9);
-    p.setFont(negrito);
+    p.setFont(Titulo());
     p.setPen(QColor(Qt::darkBlue));
     p.drawText(d.titulo, Qt::AlignCenter, titulo_);
     if (categorias_.isEmpty() || series_.isEmpty()) return;

@@ -69,6 +69,7 @@ private:
     Desenho Calcula() const;
     double Posicao(const Desenho& d, double valor) const;  // along the value axis, in pixels
     QRectF Barra(const Desenho& d, int categoria, int serie) const;
+    QFont Titulo() const;
     QFont Pequena() const;
     // (category, series) of the bar under a point; {-1, -1} when none.
     QPair<int, int> BarraEm(const QPointF& ponto) const;
