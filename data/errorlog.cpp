@@ -28,13 +28,16 @@ void AppendLog(const QStringList& lines)
     const QMutexLocker lock(&mutex);
     const QString path = LogFilePath();
     const QString dir = QFileInfo(path).absolutePath();
-    // The folder is the user's alone; on Windows what it holds inherits that from it.
-    const bool nova = !QFileInfo::exists(dir);
+    // The folder and the log are the user's alone. On Windows a new log would inherit that from the
+    // folder, but not where the folder was made by something else or the system does not inherit
+    // (Wine): the new file is restricted itself.
+    const bool novaPasta = !QFileInfo::exists(dir);
     if (!QDir().mkpath(dir)) return;
-    if (nova || !IsWindows()) RestrictToOwner(dir);
+    if (novaPasta || !IsWindows()) RestrictToOwner(dir);
+    const bool novo = !QFileInfo::exists(path);
     QFile f(path);
     if (!f.open(QIODevice::Append)) return;
-    if (!IsWindows()) RestrictToOwner(path);
+    if (novo || !IsWindows()) RestrictToOwner(path);
     QString entry = QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char('\n');
     for (const QString& l : lines) entry += QStringLiteral("  ") + QString(l).replace(QLatin1Char('\n'), QLatin1String("\n  ")) + QLatin1Char('\n');
     f.write(entry.toUtf8());

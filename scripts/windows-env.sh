@@ -26,7 +26,7 @@ win_deps_ready() { [ -f "$WIN_CACHE/stamps/all.done" ]; }
 # Debian packages the Windows scripts need, installed when missing.
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build libz-mingw-w64-dev cmake pkg-config dpkg-dev
               qt6-base-dev qt6-base-dev-tools qt6-translations-l10n perl xz-utils
-              icoutils nsis wine64 wine xvfb xauth xdotool tango-icon-theme poppler-utils
+              icoutils nsis wine64 wine fonts-wine xvfb xauth xdotool tango-icon-theme poppler-utils
               mariadb-server mariadb-client locales)
 win_install_packages() {
   local missing=() p SUDO=""
@@ -70,6 +70,10 @@ win_make_prefix() {
   for link in "$WINEPREFIX"/drive_c/users/*/*; do
     if [ -L "$link" ]; then rm -f "$link"; mkdir -p "$link"; fi
   done
+  # A program that crashes ends at once with its failure, instead of waiting in Wine's debugger.
+  "$WIN_WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
+    /d false /f >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w
   touch "$WINEPREFIX/.pronto"
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -32,15 +34,21 @@ inline QString FileArgument(const QString& path)
 }
 
 // Runs a tool with its arguments (file names already given through FileArgument) and returns what
-// it printed, or nothing when it failed.
+// it printed, or nothing when it failed. What it prints goes through a file: a Linux tool started by
+// a program under Wine writes nothing into a Windows pipe, but does into a file.
 inline QByteArray Run(const QString& tool, const QStringList& args, bool* ok = nullptr)
 {
     const QString folder = qEnvironmentVariable("RETAGUARDA_TEST_TOOLS");
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("saida"));
     QProcess p;
+    p.setStandardOutputFile(out);
     p.start(folder.isEmpty() ? tool : folder + QLatin1Char('/') + tool, args);
-    const bool done = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool done = dir.isValid() && p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit &&
+                      p.exitCode() == 0;
     if (ok) *ok = done;
-    return done ? p.readAllStandardOutput() : QByteArray();
+    QFile f(out);
+    return done && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace testtools

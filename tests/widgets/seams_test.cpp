@@ -13,6 +13,7 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/errorlog.h"
+#include "data/privatefile.h"
 #include "data/query.h"
 #include "data/recusa.h"
 #include "widgets/errorboundary.h"
@@ -355,7 +356,7 @@ TEST(ErrorBoundary, DatabaseErrorsAreLoggedWithScreenAndStatementNeverValues)
     QFile log(LogFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << qPrintable(LogFilePath());
     const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(log.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_FALSE(ReadableByOthers(LogFilePath()));
     EXPECT_EQ(text.count(QStringLiteral("tela: frmTeste (QDialog)")), 2) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("where login = :login and senha = :senha and coluna_que_nao_existe = '…'")));
     EXPECT_TRUE(text.contains(QStringLiteral("código: 1054")));
