@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <functional>
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/datetimeedits.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"

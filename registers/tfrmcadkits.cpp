@@ -8,7 +8,7 @@
 #include "frame/session.h"
 #include "frame/somas.h"
 #include "frame/valuehelpers.h"
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 #include "registers/tfrmprocprod.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"

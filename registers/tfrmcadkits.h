@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/calcedit.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"

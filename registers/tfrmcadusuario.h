@@ -2,7 +2,7 @@
 #include <QLabel>
 #include "data/datasource.h"
 #include "data/query.h"
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"
 #include "widgets/dblookupcombobox.h"

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include "frame/openscreen.h"
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 #include "routes/tfrmdetrota.h"
 #include "routes/tfrmestoque.h"
 #include "routes/tfrmkitrota.h"

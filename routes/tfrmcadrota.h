@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <functional>
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/datetimeedits.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"

@@ -15,7 +15,6 @@
 #include "frame/openscreen.h"
 #include "frame/screenparts.h"
 #include "frame/valuehelpers.h"
-#include "registers/tfrmcadcliente.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
 
@@ -71,8 +70,9 @@ QWidget* bloco(const QString& caption, QLabel* primeira, QLabel* segunda = nullp
 
 } // namespace
 
-TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::function<void()> Pesquisar)
-    : TfrmModelo(owner), pesquisar_(std::move(Pesquisar))
+TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::function<void()> Pesquisar,
+                             AbreClientes abreClientes)
+    : TfrmModelo(owner), pesquisar_(std::move(Pesquisar)), abreClientes_(std::move(abreClientes))
 {
     setObjectName(QStringLiteral("frmNovaVenda"));
     setWindowTitle(QStringLiteral("Nova Venda"));
@@ -650,7 +650,10 @@ void TfrmNovaVenda::btnCancelarClick()
     Close();
 }
 
-void TfrmNovaVenda::AdvGlowButton1Click() { OpenScreen(frmCadCliente, this); }
+void TfrmNovaVenda::AdvGlowButton1Click()
+{
+    if (abreClientes_) abreClientes_(this);
+}
 
 void TfrmNovaVenda::btnAtualizarClick()
 {

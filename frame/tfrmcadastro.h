@@ -7,7 +7,7 @@
 #include "data/datasource.h"
 #include "data/query.h"
 #include "frame/tfrmmodelo.h"
-#include "registers/barraregistro.h"
+#include "frame/barraregistro.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/maskedit.h"

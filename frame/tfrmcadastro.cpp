@@ -1,5 +1,5 @@
-#include "registers/tfrmcadastro.h"
-#include "registers/recordpage.h"
+#include "frame/tfrmcadastro.h"
+#include "frame/recordpage.h"
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include "data/namedlock.h"
