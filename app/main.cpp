@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <cstdio>
 #include <cstring>
+#include "app/console/console.h"
 #include "app/program.h"
 #include "core/userformats.h"
 #include "frame/idioma.h"
@@ -19,19 +20,26 @@ const char kUso[] =
     "\n"
     "O banco de dados vem das variáveis RETAGUARDA_DB_HOST, _PORT, _NAME, _USER,\n"
     "_PASSWORD, _SSL, _SSL_CA e _TIMEOUT, que prevalecem sobre o grupo [database]\n"
+#ifdef _WIN32
+    "de retaguarda.ini na pasta de dados locais do usuário (%LOCALAPPDATA%).\n";
+#else
     "de retaguarda.ini na pasta de configuração do usuário ($XDG_CONFIG_HOME,\n"
     "normalmente ~/.config). Veja: man retaguarda\n";
+#endif
 
 // --version and --help answer before the application object exists: no display, no database.
 // Returns -1 when the program should start.
 int RespondeOpcoes(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v")) {
+        const bool versao = !std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v");
+        const bool ajuda = !std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h");
+        if (versao || ajuda) UsaConsoleDeQuemChamou();
+        if (versao) {
             std::printf("retaguarda %s\n", RETAGUARDA_VERSION);
             return 0;
         }
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+        if (ajuda) {
             std::fputs(kUso, stdout);
             return 0;
         }

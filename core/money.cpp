@@ -1,6 +1,5 @@
 #include "core/money.h"
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include "core/brnumber.h"
 #include "core/numberformat.h"
@@ -65,15 +64,14 @@ Money Money::fromDouble(double value)
     if (!std::isfinite(value)) throw MoneyRangeError();
     // The shortest text that reads back as the same double ("0.1", "100.005") is the value the
     // database meant; rounding that decimal text, not the binary value, avoids 0.1 becoming 0.09999.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17e", value);
+    // Qt's conversions, not the C library's: those follow the machine's locale and write "1,5e+00"
+    // under a Portuguese one.
+    QString text = QString::number(value, 'e', 16);
     for (int prec = 14; prec <= 16; ++prec) {
-        char tryBuf[64];
-        std::snprintf(tryBuf, sizeof tryBuf, "%.*e", prec, value);
-        if (std::strtod(tryBuf, nullptr) == value) { std::snprintf(buf, sizeof buf, "%s", tryBuf); break; }
+        const QString attempt = QString::number(value, 'e', prec);
+        if (attempt.toDouble() == value) { text = attempt; break; }
     }
-    // buf is "-d.ddde+XX": digits and a power of ten
-    const QString text = QString::fromLatin1(buf);
+    // text is "-d.ddde+XX": digits and a power of ten
     const int ePos = int(text.indexOf(QLatin1Char('e')));
     QString mantissa = text.left(ePos);
     const bool negative = mantissa.startsWith(QLatin1Char('-'));

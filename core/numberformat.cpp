@@ -2,7 +2,6 @@
 #include "core/userformats.h"
 #include <cmath>
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -18,9 +17,8 @@ Decimal fromDouble(double v)
     Decimal d;
     if (!std::isfinite(v) || v == 0) return d;
     d.negative = v < 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));  // 15 significant digits
-    const QString s = QString::fromLatin1(buf);
+    // 15 significant digits, always with a point: the C library's printf would follow the machine's locale
+    const QString s = QString::number(std::fabs(v), 'e', 14);
     const int e = s.indexOf(QLatin1Char('e'));
     d.digits = s.left(e).remove(QLatin1Char('.'));
     d.point = s.mid(e + 1).toInt() + 1;

@@ -1,5 +1,7 @@
 #include "data/connection.h"
+#ifndef _WIN32
 #include <malloc.h>
+#endif
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -90,6 +92,8 @@ const QStringList kModesRefused = {QStringLiteral("NO_BACKSLASH_ESCAPES"), QStri
 
 QString kilobytes(qint64 bytes) { return QString::number((bytes + 1023) / 1024); }
 
+#ifndef _WIN32
+// (glibc's tuning: Windows keeps its own zone and heap.)
 // Without TZ the C library looks for a new local zone (a stat of /etc/localtime) at every local
 // time conversion, and Qt's driver makes one for each DATETIME value it reads. Naming the same
 // zone file in TZ gives the same times, read once. Before main, while the process has one thread.
@@ -106,6 +110,7 @@ QString kilobytes(qint64 bytes) { return QString::number((bytes + 1023) / 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     return true;
 }();
+#endif
 } // namespace
 
 QString UnknownWriteMessage()

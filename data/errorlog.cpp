@@ -5,13 +5,20 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include "data/dberror.h"
+#include "data/privatefile.h"
 #include "data/sqlliteral.h"
 
 QString LogFilePath()
 {
+#ifdef _WIN32
+    // the user's local application data (AppData\Local), which a roaming profile does not carry
+    const QString state = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#else
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty()) state = QDir::homePath() + QStringLiteral("/.local/state");
+#endif
     return state + QStringLiteral("/retaguarda/retaguarda.log");
 }
 
@@ -21,11 +28,13 @@ void AppendLog(const QStringList& lines)
     const QMutexLocker lock(&mutex);
     const QString path = LogFilePath();
     const QString dir = QFileInfo(path).absolutePath();
+    // The folder is the user's alone; on Windows what it holds inherits that from it.
+    const bool nova = !QFileInfo::exists(dir);
     if (!QDir().mkpath(dir)) return;
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (nova || !IsWindows()) RestrictToOwner(dir);
     QFile f(path);
-    if (!f.open(QIODevice::Append | QIODevice::Text)) return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!f.open(QIODevice::Append)) return;
+    if (!IsWindows()) RestrictToOwner(path);
     QString entry = QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char('\n');
     for (const QString& l : lines) entry += QStringLiteral("  ") + QString(l).replace(QLatin1Char('\n'), QLatin1String("\n  ")) + QLatin1Char('\n');
     f.write(entry.toUtf8());

@@ -8,6 +8,7 @@
 #include <iterator>
 #include "data/dberror.h"
 #include "data/errorlog.h"
+#include "data/privatefile.h"
 #include "data/recusa.h"
 
 namespace {
@@ -18,15 +19,14 @@ const char* kVars[] = {"RETAGUARDA_DB_HOST",     "RETAGUARDA_DB_PORT",   "RETAGU
 // A settings file that holds the password must be the user's alone; said once per run (and file).
 void warnIfOthersCanRead(const QString& path)
 {
-    const QFileDevice::Permissions p = QFileInfo(path).permissions();
-    if (!(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther))) return;
+    if (!ReadableByOthers(path)) return;
     static QMutex mutex;
     static QSet<QString> warned;
     const QMutexLocker lock(&mutex);
     if (warned.contains(path)) return;
     warned.insert(path);
     const QString text = QStringLiteral("Atenção: %1 guarda a senha do banco de dados e pode ser lido por outros "
-                                        "usuários desta máquina. Proteja-o com: chmod 600 %1").arg(path);
+                                        "usuários desta máquina. Proteja-o com: %2").arg(path, RestrictToOwnerCommand(path));
     fprintf(stderr, "%s\n", text.toUtf8().constData());
     AppendLog({text});
 }
@@ -117,8 +117,9 @@ QString SaveDbSettings(const DbSettings& s)
     }
     const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if ((QFile::permissions(file) & outros) && !QFile::setPermissions(file, soDono))
-        return QStringLiteral("Não foi possível proteger %1 (chmod 600).").arg(file);
+    // Windows keeps no mode bits: the access list is set every time, before the password is written.
+    if ((IsWindows() || (QFile::permissions(file) & outros)) && !RestrictToOwner(file))
+        return QStringLiteral("Não foi possível proteger %1 (%2).").arg(file, RestrictToOwnerCommand(file));
     {
         // written through a temporary file that takes the permissions of the one it replaces
         QSettings ini(file, QSettings::IniFormat);
@@ -138,7 +139,8 @@ QString SaveDbSettings(const DbSettings& s)
         ini.sync();
         if (ini.status() != QSettings::NoError) return QStringLiteral("Não foi possível gravar %1.").arg(file);
     }
-    if (QFile::permissions(file) & outros) QFile::setPermissions(file, soDono);
+    // the file written anew through a temporary one: on Windows it took the folder's access list
+    if (IsWindows() || (QFile::permissions(file) & outros)) RestrictToOwner(file);
     return {};
 }
 

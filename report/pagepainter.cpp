@@ -60,7 +60,8 @@ QString ReportFontFamily()
 {
     static const QString family = [] {
         const QStringList families = QFontDatabase::families();
-        for (const char* name : {"Liberation Mono", "DejaVu Sans Mono"})
+        // Courier New: Liberation Mono's metric twin, on every Windows
+        for (const char* name : {"Liberation Mono", "Courier New", "DejaVu Sans Mono"})
             if (families.contains(QLatin1String(name))) return QString::fromLatin1(name);
         return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     }();

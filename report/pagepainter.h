@@ -30,5 +30,6 @@ void PaintPage(QPainter& painter, const PageModel& model, int page, const QRectF
 // A rectangle in inches on the sheet mapped onto the sheet's device rectangle.
 QRectF SheetToDevice(const QRectF& inches, const QSizeF& paper, const QRectF& sheet);
 
-// Liberation Mono when installed, else DejaVu Sans Mono, else the system's fixed-pitch font.
+// Liberation Mono when installed, else Courier New (Windows), else DejaVu Sans Mono, else the system's
+// fixed-pitch font.
 QString ReportFontFamily();

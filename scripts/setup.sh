@@ -6,7 +6,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libmariadb-dev libgl-dev
-  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
+  libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   mariadb-server mariadb-client galera-4 rsync
   tango-icon-theme qt6-translations-l10n

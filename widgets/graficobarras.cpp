@@ -1,17 +1,10 @@
 #include "widgets/graficobarras.h"
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QBarSeries>
 #include <QContextMenuEvent>
-#include <QCursor>
-#include <QGraphicsLayout>
-#include <QGraphicsSimpleTextItem>
-#include <QResizeEvent>
-#include <QHorizontalBarSeries>
-#include <QLocale>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include "core/numberformat.h"
@@ -19,193 +12,240 @@
 
 namespace {
 
-const QLocale& Brasil()
+// A step of 1, 2 or 5 times a power of ten that cuts the range in about `partes` parts.
+double PassoRedondo(double faixa, int partes)
 {
-    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
-    return l;
+    const double bruto = faixa / std::max(1, partes);
+    const double potencia = std::pow(10.0, std::floor(std::log10(bruto)));
+    const double n = bruto / potencia;
+    return (n <= 1 ? 1 : n <= 2 ? 2 : n <= 5 ? 5 : 10) * potencia;
 }
+
+const QColor kApagada(Qt::gray);
 
 } // namespace
 
 GraficoDeBarras::GraficoDeBarras(const QString& titulo, Direcao direcao, QWidget* parent)
-    // the view is given its chart from the start: a view made without one makes a default chart,
-    // and setChart lets go of that one without deleting it
-    : QChartView(new QChart, parent), direcao_(direcao), nomeDaImagem_(titulo), menu_(new QMenu(this))
+    : QWidget(parent), titulo_(titulo), direcao_(direcao), nomeDaImagem_(titulo), menu_(new QMenu(this))
 {
-    QChart* c = chart();
-    c->setTitle(titulo);
-    QFont f = c->titleFont();
-    f.setBold(true);
-    f.setPointSizeF(9);
-    c->setTitleFont(f);
-    c->setTitleBrush(QColor(Qt::darkBlue));
-    c->setLocalizeNumbers(true);
-    c->setLocale(Brasil());
-    c->setAnimationOptions(QChart::NoAnimation);
-    // every pixel for the bars: a category's name is shown only when its line fits its bar
-    c->setMargins(QMargins(2, 0, 8, 0));
-    c->layout()->setContentsMargins(0, 0, 0, 0);
-    c->setBackgroundRoundness(0);
-    c->legend()->setAlignment(Qt::AlignBottom);
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::NoFrame);
     setMinimumSize(220, 160);
+    setMouseTracking(true);
     QAction* salvar = menu_->addAction(QStringLiteral("Salvar imagem…"));
     salvar->setObjectName(QStringLiteral("SalvarImagem"));
     connect(salvar, &QAction::triggered, this, [this] { SalvarImagem(); });
-    connect(c, &QChart::plotAreaChanged, this, [this] { PosicionaNomes(); });
-    Limpa();
-}
-
-int GraficoDeBarras::Posicao(int categoria) const
-{
-    // a horizontal chart draws its first category at the bottom: the list goes in reversed
-    return direcao_ == Direcao::Horizontal ? int(categorias_.size()) - 1 - categoria : categoria;
 }
 
 void GraficoDeBarras::Mostra(const QStringList& categorias, const QVector<Serie>& series)
 {
     categorias_ = categorias;
     series_ = series;
-    QChart* c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes()) {
-        c->removeAxis(a);
-        delete a;
-    }
-    qDeleteAll(nomes_);
-    nomes_.clear();
-    barras_ = nullptr;
-    c->legend()->setVisible(series.size() > 1);
-    c->setMargins(QMargins(2, 0, 8, 0));
-    if (categorias.isEmpty() || series.isEmpty()) return;
+    update();
+}
 
-    QAbstractBarSeries* barras = direcao_ == Direcao::Horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
-                                                                 : static_cast<QAbstractBarSeries*>(new QBarSeries);
+QFont GraficoDeBarras::Titulo() const
+{
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(9);
+    return f;
+}
+
+QFont GraficoDeBarras::Pequena() const
+{
+    QFont f = font();
+    f.setPointSizeF(7.5);
+    return f;
+}
+
+GraficoDeBarras::Desenho GraficoDeBarras::Calcula() const
+{
+    Desenho d;
+    const QRectF r = rect();
+    const QFontMetricsF fmTitulo(Titulo()), fm(Pequena());
+    d.titulo = QRectF(r.left(), r.top(), r.width(), fmTitulo.height() + 6);
+    double base = r.bottom();
+    if (series_.size() > 1) {
+        d.legenda = QRectF(r.left(), r.bottom() - fm.height() - 6, r.width(), fm.height() + 6);
+        base = d.legenda.top();
+    }
+    d.area = QRectF(QPointF(r.left() + 2, d.titulo.bottom()), QPointF(r.right() - 8, base));
+    if (categorias_.isEmpty() || series_.isEmpty()) return d;
+
     double menor = 0, maior = 0;
-    for (const Serie& s : series) {
-        auto* set = new QBarSet(s.nome);
-        set->setColor(s.cor);
-        set->setBorderColor(s.cor.darker(130));
-        set->setSelectedColor(QColor(Qt::gray));
-        for (int p = 0; p < categorias.size(); ++p) {
-            const int i = Posicao(p);
-            const double v = s.valores.value(i);
-            set->append(v);
-            menor = std::min(menor, v);
-            maior = std::max(maior, v);
+    for (const Serie& s : series_)
+        for (int c = 0; c < categorias_.size(); ++c) {
+            menor = std::min(menor, s.valores.value(c));
+            maior = std::max(maior, s.valores.value(c));
         }
-        for (int i : s.apagadas) set->selectBar(Posicao(i));
-        connect(set, &QBarSet::hovered, this, [this, nome = s.nome](bool dentro, int p) {
-            if (!dentro) {
-                QToolTip::hideText();
-                return;
-            }
-            const int i = Posicao(p);
-            const auto s = std::find_if(series_.cbegin(), series_.cend(), [&](const Serie& x) { return x.nome == nome; });
-            const double v = s == series_.cend() ? 0 : s->valores.value(i);
-            QToolTip::showText(QCursor::pos(), categorias_.value(i) + QStringLiteral(": ") +
-                                                   (series_.size() > 1 ? nome + QStringLiteral(" ") : QString()) +
-                                                   FormatFloat(QStringLiteral("#,##0.00"), v));
-        });
-        connect(set, &QBarSet::clicked, this, [this](int p) { emit CategoriaClicada(Posicao(p)); });
-        barras->append(set);
-    }
-    // few bars stay slim; many fill their rows
-    barras->setBarWidth(std::min(0.8, 0.2 + 0.04 * double(categorias.size() * series.size())));
-    c->addSeries(barras);
-    barras_ = barras;
-
-    QStringList eixo;
-    for (int p = 0; p < categorias.size(); ++p) eixo << categorias.value(Posicao(p));
-    auto* nomes = new QBarCategoryAxis;
-    nomes->append(eixo);
-    nomes->setGridLineVisible(false);
-    auto* valores = new QValueAxis;
     if (maior == menor) maior = 1;
-    valores->setRange(menor, maior);
-    if (direcao_ == Direcao::Horizontal) valores->setTickCount(marcas_);
-    valores->applyNiceNumbers();
-    faixa_ = {menor, maior};
-    valores->setLabelFormat(maior - menor >= 100 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
-    QFont pequena = nomes->labelsFont();
-    pequena.setPointSizeF(7.5);
-    nomes->setLabelsFont(pequena);
-    valores->setLabelsFont(pequena);
-    const bool horizontal = direcao_ == Direcao::Horizontal;
-    c->addAxis(nomes, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-    c->addAxis(valores, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-    barras->attachAxis(nomes);
-    barras->attachAxis(valores);
-    if (horizontal) {
-        nomes->setLabelsVisible(false);
-        for (const QString& n : categorias) {
-            auto* item = new QGraphicsSimpleTextItem(c);
-            item->setFont(pequena);
-            item->setBrush(nomes->labelsBrush());
-            item->setToolTip(n);
-            item->setData(0, n);
-            nomes_ << item;
+    d.formato = maior - menor >= 100 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00");
+    // room for the widest value the axis may write once its ends are rounded
+    const double rotulo = std::max(fm.horizontalAdvance(FormatFloat(d.formato, menor * 2)),
+                                   fm.horizontalAdvance(FormatFloat(d.formato, maior * 2)));
+    int partes = 5;
+    if (direcao_ == Direcao::Horizontal) {
+        double nomes = 0;
+        for (const QString& n : categorias_) nomes = std::max(nomes, fm.horizontalAdvance(n));
+        nomes = std::min(std::ceil(nomes) + 2, std::max(60.0, r.width() * 2 / 5));
+        d.area = QRectF(QPointF(r.left() + 2 + nomes + 8, d.titulo.bottom()),
+                        QPointF(r.right() - std::max(8.0, rotulo / 2), base - fm.height() - 6));
+        d.nomes = QRectF(r.left() + 2, d.area.top(), nomes, d.area.height());
+        // under horizontal bars as many values as fit without touching
+        partes = std::clamp(int(d.area.width() / (2 * rotulo + 16)), 1, 6);
+    } else {
+        d.area = QRectF(QPointF(r.left() + rotulo + 8, d.titulo.bottom() + fm.height() / 2),
+                        QPointF(r.right() - 8, base - fm.height() - 6));
+        partes = std::clamp(int(d.area.height() / (fm.height() * 2.5)), 2, 8);
+    }
+    const double passo = PassoRedondo(maior - menor, partes);
+    d.menor = std::floor(menor / passo) * passo;
+    d.maior = std::ceil(maior / passo) * passo;
+    for (double v = d.menor; v <= d.maior + passo / 2; v += passo) d.marcas << v;
+    return d;
+}
+
+double GraficoDeBarras::Posicao(const Desenho& d, double valor) const
+{
+    const double f = (valor - d.menor) / (d.maior - d.menor);
+    return direcao_ == Direcao::Horizontal ? d.area.left() + f * d.area.width() : d.area.bottom() - f * d.area.height();
+}
+
+QRectF GraficoDeBarras::Barra(const Desenho& d, int categoria, int serie) const
+{
+    const int n = int(categorias_.size()), m = int(series_.size());
+    if (categoria < 0 || categoria >= n || serie < 0 || serie >= m) return {};
+    // few bars stay slim; many fill their rows
+    const double grupo = std::min(0.8, 0.2 + 0.04 * double(n * m));
+    const double valor = series_[serie].valores.value(categoria);
+    const double zero = Posicao(d, 0), fim = Posicao(d, valor);
+    if (direcao_ == Direcao::Horizontal) {
+        const double faixa = d.area.height() / n, espessura = faixa * grupo / m;
+        const double topo = d.area.top() + categoria * faixa + faixa * (1 - grupo) / 2 + serie * espessura;
+        return QRectF(std::min(zero, fim), topo, std::abs(fim - zero), espessura);
+    }
+    const double faixa = d.area.width() / n, espessura = faixa * grupo / m;
+    const double esquerda = d.area.left() + categoria * faixa + faixa * (1 - grupo) / 2 + serie * espessura;
+    return QRectF(esquerda, std::min(zero, fim), espessura, std::abs(fim - zero));
+}
+
+QRectF GraficoDeBarras::Barra(int categoria, int serie) const { return Barra(Calcula(), categoria, serie); }
+
+QPair<int, int> GraficoDeBarras::BarraEm(const QPointF& ponto) const
+{
+    const Desenho d = Calcula();
+    for (int c = 0; c < categorias_.size(); ++c)
+        for (int s = 0; s < series_.size(); ++s) {
+            QRectF r = Barra(d, c, s);
+            // a bar of nothing, or almost, is still there to point at
+            if (direcao_ == Direcao::Horizontal && r.width() < 4) r.adjust(-2, 0, 2, 0);
+            if (direcao_ == Direcao::Vertical && r.height() < 4) r.adjust(0, -2, 0, 2);
+            if (r.contains(ponto)) return {c, s};
         }
-        AjustaNomes();
+    return {-1, -1};
+}
+
+QString GraficoDeBarras::Dica(const QPointF& ponto) const
+{
+    const auto [c, s] = BarraEm(ponto);
+    if (c < 0) return {};
+    return categorias_.value(c) + QStringLiteral(": ") +
+           (series_.size() > 1 ? series_[s].nome + QStringLiteral(" ") : QString()) +
+           FormatFloat(QStringLiteral("#,##0.00"), series_[s].valores.value(c));
+}
+
+void GraficoDeBarras::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const Desenho d = Calcula();
+    p.setFont(Titulo());
+    p.setPen(QColor(Qt::darkBlue));
+    p.drawText(d.titulo, Qt::AlignCenter, titulo_);
+    if (categorias_.isEmpty() || series_.isEmpty()) return;
+
+    const QFont pequena = Pequena();
+    const QFontMetricsF fm(pequena);
+    p.setFont(pequena);
+    const bool horizontal = direcao_ == Direcao::Horizontal;
+    // the value axis: a light line and the value at each mark
+    for (double v : d.marcas) {
+        const double x = Posicao(d, v);
+        p.setPen(QColor(225, 225, 225));
+        const QString texto = FormatFloat(d.formato, v);
+        if (horizontal) {
+            p.drawLine(QPointF(x, d.area.top()), QPointF(x, d.area.bottom()));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(x - 60, d.area.bottom() + 3, 120, fm.height()), Qt::AlignHCenter | Qt::AlignTop, texto);
+        } else {
+            p.drawLine(QPointF(d.area.left(), x), QPointF(d.area.right(), x));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(0, x - fm.height() / 2, d.area.left() - 6, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
+                       texto);
+        }
     }
-    AjustaEscala();
-}
+    p.setPen(Qt::darkGray);
+    const double zero = Posicao(d, 0);
+    if (horizontal) p.drawLine(QPointF(zero, d.area.top()), QPointF(zero, d.area.bottom()));
+    else p.drawLine(QPointF(d.area.left(), zero), QPointF(d.area.right(), zero));
 
-void GraficoDeBarras::AjustaNomes()
-{
-    if (nomes_.isEmpty()) return;
-    const QFontMetricsF fm(nomes_.first()->font());
-    qreal largura = 0;
-    for (const QGraphicsSimpleTextItem* item : nomes_) largura = std::max(largura, fm.horizontalAdvance(item->data(0).toString()));
-    // at most 40 % of the chart for the names
-    largura = std::min(std::ceil(largura) + 2, qreal(std::max(60, width() * 2 / 5)));
-    for (QGraphicsSimpleTextItem* item : nomes_)
-        item->setText(fm.elidedText(item->data(0).toString(), Qt::ElideRight, largura));
-    largura += 8;
-    chart()->setMargins(QMargins(2 + int(largura), 0, 8, 0));
-    PosicionaNomes();
-}
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int c = 0; c < categorias_.size(); ++c)
+        for (int s = 0; s < series_.size(); ++s) {
+            const QColor cor = series_[s].apagadas.contains(c) ? kApagada : series_[s].cor;
+            p.setPen(cor.darker(130));
+            p.setBrush(cor);
+            p.drawRect(Barra(d, c, s));
+        }
+    p.setRenderHint(QPainter::Antialiasing, false);
 
-void GraficoDeBarras::PosicionaNomes()
-{
-    if (nomes_.isEmpty() || !barras_) return;
-    const QRectF area = chart()->plotArea();
-    for (int i = 0; i < nomes_.size(); ++i) {
-        QGraphicsSimpleTextItem* item = nomes_[i];
-        const qreal y = chart()->mapToPosition(QPointF(0, Posicao(i)), barras_).y();
-        const QRectF r = item->boundingRect();
-        item->setPos(area.left() - 6 - r.width(), y - r.height() / 2);
+    // the categories' names: beside horizontal bars, under vertical ones, cut to their room
+    p.setPen(Qt::black);
+    const int n = int(categorias_.size());
+    for (int c = 0; c < n; ++c) {
+        if (horizontal) {
+            const double faixa = d.area.height() / n, meio = d.area.top() + (c + 0.5) * faixa;
+            p.drawText(QRectF(d.nomes.left(), meio - fm.height() / 2, d.nomes.width(), fm.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, fm.elidedText(categorias_[c], Qt::ElideRight, d.nomes.width()));
+        } else {
+            const double faixa = d.area.width() / n;
+            p.drawText(QRectF(d.area.left() + c * faixa, d.area.bottom() + 3, faixa, fm.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(categorias_[c], Qt::ElideRight, faixa));
+        }
+    }
+
+    if (!d.legenda.isEmpty()) {
+        double largura = 0;
+        for (const Serie& s : series_) largura += fm.height() + 4 + fm.horizontalAdvance(s.nome) + 16;
+        double x = d.legenda.center().x() - largura / 2;
+        const double y = d.legenda.top() + 3;
+        for (const Serie& s : series_) {
+            p.fillRect(QRectF(x, y + 1, fm.height() - 2, fm.height() - 2), s.cor);
+            x += fm.height() + 4;
+            p.drawText(QRectF(x, y, fm.horizontalAdvance(s.nome) + 2, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, s.nome);
+            x += fm.horizontalAdvance(s.nome) + 16;
+        }
     }
 }
 
-// Under horizontal bars the values run across the chart's width: as many as fit without touching.
-// The axis is made again when that number changes (a changed axis would keep stale labels).
-void GraficoDeBarras::AjustaEscala()
+bool GraficoDeBarras::event(QEvent* e)
 {
-    if (!barras_ || direcao_ != Direcao::Horizontal) return;
-    const auto eixos = chart()->axes(Qt::Horizontal);
-    auto* valores = eixos.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(eixos.first());
-    if (!valores) return;
-    const QFontMetricsF fm(valores->labelsFont());
-    const QString maior = QString::asprintf(valores->labelFormat().toLatin1().constData(),
-                                            std::max(std::abs(faixa_.first), std::abs(faixa_.second)) * 2);
-    const qreal porRotulo = 2 * fm.horizontalAdvance(maior) + 16;  // a label and as much room again
-    // the bars' room: the view less the names' margin (laid out later than this runs)
-    const qreal largura = width() - chart()->margins().left() - chart()->margins().right() - 24;
-    const int marcas = std::clamp(int(largura / porRotulo), 1, 6) + 1;
-    if (marcas == marcas_) return;
-    marcas_ = marcas;
-    Mostra(categorias_, series_);
+    if (e->type() == QEvent::ToolTip) {
+        auto* ajuda = static_cast<QHelpEvent*>(e);
+        const QString dica = Dica(ajuda->pos());
+        if (dica.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(ajuda->globalPos(), dica, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
-void GraficoDeBarras::resizeEvent(QResizeEvent* e)
+void GraficoDeBarras::mousePressEvent(QMouseEvent* e)
 {
-    QChartView::resizeEvent(e);
-    if (e->size().width() != e->oldSize().width()) {
-        AjustaNomes();
-        AjustaEscala();
+    if (e->button() == Qt::LeftButton) {
+        const int c = BarraEm(e->position()).first;
+        if (c >= 0) emit CategoriaClicada(c);
     }
+    QWidget::mousePressEvent(e);
 }
 
 bool GraficoDeBarras::SalvarImagem()

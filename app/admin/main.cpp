@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include "app/console/console.h"
 #include <optional>
 #include "app/admin/senha.h"
 #include "data/connection.h"
@@ -58,11 +59,11 @@ const char kUso[] =
 
 int Falha(int status, const QString& message)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    DizNoErro(message);
     return status;
 }
 
-void Diz(const QString& texto) { std::printf("%s\n", texto.toLocal8Bit().constData()); }
+void Diz(const QString& texto) { DizNaSaida(texto); }
 
 int UsoErrado(const QString& message) { return Falha(2, message + QStringLiteral(" Veja: retaguarda-admin --help")); }
 
@@ -208,6 +209,7 @@ int Usuario(const DbSettings& s, const QStringList& args, const QCommandLinePars
 
 int main(int argc, char** argv)
 {
+    PreparaConsole();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("retaguarda-admin"));
     QCommandLineParser parser;

@@ -1,5 +1,6 @@
 #include "app/admin/senha.h"
 #include <cstdio>
+#include <iterator>
 #include <iostream>
 #include <string>
 #ifdef _WIN32
@@ -60,6 +61,24 @@ private:
 #endif
 };
 
+#ifdef _WIN32
+// A Windows console gives its text in its own code page through the C library; read as UTF-16
+// instead, a password with accents arrives as it was typed.
+std::optional<QString> LinhaDoConsole()
+{
+    QString linha;
+    wchar_t c[256];
+    DWORD lidos = 0;
+    while (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), c, DWORD(std::size(c)), &lidos, nullptr) && lidos > 0) {
+        linha += QString::fromWCharArray(c, int(lidos));
+        if (linha.endsWith(QLatin1Char('\n'))) break;
+    }
+    if (!linha.endsWith(QLatin1Char('\n')) && linha.isEmpty()) return std::nullopt;
+    while (linha.endsWith(QLatin1Char('\n')) || linha.endsWith(QLatin1Char('\r'))) linha.chop(1);
+    return linha;
+}
+#endif
+
 std::optional<QString> Linha()
 {
     std::string linha;
@@ -70,12 +89,17 @@ std::optional<QString> Linha()
 
 std::optional<QString> Digitada(const QString& pergunta)
 {
-    std::fputs(pergunta.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
     std::optional<QString> s;
     {
+        // the echo off before the question shows: nothing typed after it is ever echoed
         SemEco semEco;
+        std::fputs(pergunta.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+#ifdef _WIN32
+        s = LinhaDoConsole();
+#else
         s = Linha();
+#endif
     }
     std::fputs("\n", stderr);  // the Enter was not echoed
     return s;

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include "app/console/console.h"
 #include <stdexcept>
 #include "app/receber/receberjson.h"
 #include "data/connection.h"
@@ -33,7 +34,7 @@ const char kUso[] =
 
 int Falha(int status, const QString& message)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    DizNoErro(message);
     return status;
 }
 
@@ -41,6 +42,7 @@ int Falha(int status, const QString& message)
 
 int main(int argc, char** argv)
 {
+    PreparaConsole();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("retaguarda-receber"));
     QCommandLineParser parser;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include "tests/support/testtools.h"
 #include <QTemporaryDir>
 #include "data/planilha.h"
 #include "data/query.h"
@@ -84,10 +84,11 @@ protected:
     // A part of the workbook (it is a zip archive).
     static QString Parte(const QString& arquivo, const QString& parte)
     {
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, parte});
-        EXPECT_TRUE(unzip.waitForFinished());
-        return QString::fromUtf8(unzip.readAllStandardOutput());
+        bool ok = false;
+        const QByteArray bytes =
+            testtools::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), testtools::FileArgument(arquivo), parte}, &ok);
+        EXPECT_TRUE(ok);
+        return QString::fromUtf8(bytes);
     }
 
     Query q;

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include "data/errorlog.h"
 #include "data/settings.h"
+#include "tests/support/userfiles.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ struct FreshHome {
         qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
         qputenv("XDG_STATE_HOME", (dir.path() + QStringLiteral("/state")).toUtf8());
         QDir().mkpath(dir.path() + QStringLiteral("/config"));
+        RemoveUserFilesOnWindows();
     }
     ~FreshHome()
     {
+        RemoveUserFilesOnWindows();
         for (auto [name, value] : {std::pair{"XDG_CONFIG_HOME", config}, std::pair{"XDG_STATE_HOME", state}}) {
             if (value.isNull()) qunsetenv(name);
             else qputenv(name, value);
@@ -71,7 +74,7 @@ TEST(Settings, APasswordFileOthersCanReadIsWarnedOnce)
     LoadDbSettings();
     LoadDbSettings();
     const QString log = FreshHome::log();
-    EXPECT_EQ(log.count(QStringLiteral("chmod 600 ") + DbSettingsFile()), 1) << qPrintable(log);
+    EXPECT_EQ(log.count(RestrictToOwnerCommand(DbSettingsFile())), 1) << qPrintable(log);
     EXPECT_FALSE(log.contains(QStringLiteral("Senha-Do-Banco-1")));
 }
 

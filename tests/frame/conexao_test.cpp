@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include "frame/idioma.h"
 #include "frame/tfrmconexao.h"
+#include "tests/support/userfiles.h"
 #include "tests/support/screendriver.h"
 #include "widgets/pastainicial.h"
 
@@ -30,9 +28,11 @@ struct CasaNova {
         for (const char* v : kVariaveis) qunsetenv(v);
         qputenv("HOME", dir.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
+        RemoveUserFilesOnWindows();
     }
     ~CasaNova()
     {
+        RemoveUserFilesOnWindows();
         for (int i = 0; i < int(std::size(kVariaveis)); ++i) {
             if (antes[i].isNull()) qunsetenv(kVariaveis[i]);
             else qputenv(kVariaveis[i], antes[i]);
@@ -71,15 +71,11 @@ QString IniText()
 // A loopback port where nothing listens.
 int PortaSemServidor()
 {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    bind(s, reinterpret_cast<sockaddr*>(&a), n);  // a free port, never listened on
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    close(s);
-    return ntohs(a.sin_port);
+    QTcpServer s;  // a free port, closed again before anyone connects
+    s.listen(QHostAddress::LocalHost);
+    const int porta = s.serverPort();
+    s.close();
+    return porta;
 }
 
 TEST(Conexao, SalvarWritesTheUsersOwnFileThatTheSettingsThenRead)
@@ -93,7 +89,7 @@ TEST(Conexao, SalvarWritesTheUsersOwnFileThatTheSettingsThenRead)
     for (const Case& c : cases) {
         CasaNova casa;
         if (c.antes) {
-            QDir().mkpath(casa.dir.path() + QStringLiteral("/config"));
+            QDir().mkpath(QFileInfo(DbSettingsFile()).absolutePath());
             QFile f(DbSettingsFile());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.antes);
@@ -226,7 +222,8 @@ TEST(DialogosDoQt, SpeakPortugueseAndSaveIntoAnExistingFolder)
     EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimir"));
 
     CasaNova casa;
-    const QString home = casa.dir.path(), docs = home + QStringLiteral("/Documents");
+    // the user's own folder and Documents (on Windows the profile's; the test prefix's own there)
+    const QString home = QDir::homePath(), docs = home + QStringLiteral("/Documents");
     struct Case { QString proposto; bool documentos; QString inicio; };
     const Case cases[] = {
         {QStringLiteral("vendas.csv"), true, docs + QStringLiteral("/vendas.csv")},

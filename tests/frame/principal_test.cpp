@@ -1,5 +1,6 @@
 // Start-up, login and the main window, driven like a user.
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include "core/userformats.h"
@@ -40,7 +41,13 @@ TEST_F(Principal, LevelsDecideTheRestrictedButtons)
         EXPECT_EQ(p->btnLogoff->text(), QString::fromUtf8(c.nome));
         EXPECT_EQ(USUARIO, QString::fromUtf8(c.nome));
         EXPECT_EQ(Nivel, QString::fromLatin1(c.super ? "1" : (c.login[0] == 'a' ? "2" : "5")));
-        EXPECT_TRUE(p->Label11->text().startsWith(QStringLiteral("Atualizado em ")));
+        // the program file's own time, day first, whatever the user's regional settings
+        const QDateTime t = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+        const auto dois = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+        EXPECT_EQ(p->Label11->text(), QStringLiteral("Atualizado em %1/%2/%3 - %4:%5:%6")
+                                          .arg(dois(t.date().day()), dois(t.date().month()))
+                                          .arg(t.date().year())
+                                          .arg(dois(t.time().hour()), dois(t.time().minute()), dois(t.time().second())));
     }
 }
 

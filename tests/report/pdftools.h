@@ -2,15 +2,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include "tests/support/testtools.h"
 
 // Text of a PDF through poppler's pdftotext, one entry per page.
 inline QStringList PdfPages(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                         path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    bool ok = false;
+    const QByteArray text = testtools::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                           QStringLiteral("UTF-8"), testtools::FileArgument(path), QStringLiteral("-")}, &ok);
+    if (!ok) return {};
+    QStringList pages = QString::fromUtf8(text).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }
@@ -27,11 +28,12 @@ struct PdfBoxes {
 };
 inline PdfBoxes PdfWordBoxes(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    bool ok = false;
+    const QByteArray bytes = testtools::Run(QStringLiteral("pdftotext"),
+                                            {QStringLiteral("-bbox"), testtools::FileArgument(path), QStringLiteral("-")}, &ok);
     PdfBoxes out;
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return out;
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    if (!ok) return out;
+    const QString html = QString::fromUtf8(bytes);
     static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
     static const QRegularExpression wordRe(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#ifndef _WIN32
 #include <csignal>
+#endif
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <memory>
@@ -119,6 +121,11 @@ void StartServer()
              QString::number(LoadDbSettings().port), qEnvironmentVariable("RETAGUARDA_TEST_SQL_MODE")});
 }
 
+#ifdef _WIN32
+// The test server runs on Linux; a Windows test program does not control it (CanControlServer is false).
+void FreezeServer() { throw DbError(QStringLiteral("the server is not controlled from Windows")); }
+void ThawServer() { FreezeServer(); }
+#else
 static qint64 signalServer(int sig)
 {
     QFile pidFile(qEnvironmentVariable("RETAGUARDA_TEST_DBDIR") + QStringLiteral("/mysqld.pid"));
@@ -146,5 +153,6 @@ void FreezeServer()
 }
 
 void ThawServer() { signalServer(SIGCONT); }
+#endif
 
 } // namespace testdb

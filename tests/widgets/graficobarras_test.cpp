@@ -1,63 +1,53 @@
-// A bar chart leaves nothing behind when its view goes: every chart object made for it is deleted
-// with it (a settlement screen makes three charts each time it opens).
+// A bar chart as the user meets it: each bar as long as its value, the first category at the top
+// of a horizontal chart and at the left of a vertical one, a grey bar for a remainder, the tip in
+// Brazilian numbers, a click that names the bar's category.
 #include <gtest/gtest.h>
-#include <QChart>
-#include <QPointer>
-#include <QSet>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
 #include "widgets/graficobarras.h"
-
-// Qt's hooks for tools that follow object lives (the table and its order are part of Qt's ABI).
-extern Q_CORE_EXPORT quintptr qtHookData[];
 
 namespace {
 
-enum { kAddQObject = 3, kRemoveQObject = 4 };
-using Gancho = void (*)(QObject*);
+QColor Cor(const QImage& imagem, const QRectF& barra) { return imagem.pixelColor(barra.center().toPoint()); }
 
-QSet<QObject*>& Vivos()
+TEST(GraficoDeBarras, BarsInTheirPlacesWithTheirColoursTipsAndClicks)
 {
-    static QSet<QObject*> vivos;
-    return vivos;
+    GraficoDeBarras grafico(QStringLiteral("VENDAS"), GraficoDeBarras::Direcao::Horizontal);
+    grafico.resize(480, 260);
+    grafico.Mostra({QStringLiteral("AGUA"), QStringLiteral("BOLSA"), QStringLiteral("OUTROS")},
+                   {{QStringLiteral("QTDE"), Qt::darkBlue, {1250.5, 2501, 300}, {2}}});
+    const QRectF agua = grafico.Barra(0, 0), bolsa = grafico.Barra(1, 0), outros = grafico.Barra(2, 0);
+    EXPECT_LT(agua.top(), bolsa.top());  // the first category at the top
+    EXPECT_NEAR(bolsa.width() / agua.width(), 2501 / 1250.5, 0.02);
+    EXPECT_DOUBLE_EQ(agua.left(), bolsa.left());  // every bar from zero
+
+    const QImage imagem = grafico.grab().toImage();
+    EXPECT_EQ(Cor(imagem, bolsa), QColor(Qt::darkBlue));
+    EXPECT_EQ(Cor(imagem, outros), QColor(Qt::gray));
+
+    EXPECT_EQ(grafico.Dica(agua.center()), QStringLiteral("AGUA: 1.250,50"));
+    EXPECT_EQ(grafico.Dica(QPointF(2, 2)), QString());
+    QSignalSpy clicada(&grafico, &GraficoDeBarras::CategoriaClicada);
+    QTest::mouseClick(&grafico, Qt::LeftButton, {}, bolsa.center().toPoint());
+    ASSERT_EQ(clicada.count(), 1);
+    EXPECT_EQ(clicada.first().first().toInt(), 1);
 }
 
-// Follows every QObject made and deleted while it lives.
-class ObjetosVivos {
-public:
-    ObjetosVivos()
-    {
-        antesAdd_ = qtHookData[kAddQObject];
-        antesRemove_ = qtHookData[kRemoveQObject];
-        Vivos().clear();
-        qtHookData[kAddQObject] = reinterpret_cast<quintptr>(static_cast<Gancho>([](QObject* o) { Vivos().insert(o); }));
-        qtHookData[kRemoveQObject] = reinterpret_cast<quintptr>(static_cast<Gancho>([](QObject* o) { Vivos().remove(o); }));
-    }
-    ~ObjetosVivos()
-    {
-        qtHookData[kAddQObject] = antesAdd_;
-        qtHookData[kRemoveQObject] = antesRemove_;
-    }
-    // The charts made since this began that are still alive.
-    int Graficos() const
-    {
-        int n = 0;
-        for (QObject* o : Vivos()) n += qobject_cast<QChart*>(o) != nullptr;
-        return n;
-    }
-
-private:
-    quintptr antesAdd_, antesRemove_;
-};
-
-TEST(GraficoDeBarras, DeletesEveryChartItMadeWhenTheViewGoes)
+TEST(GraficoDeBarras, VerticalSeriesSideBySideAndEmptyWhenCleared)
 {
-    ObjetosVivos objetos;
-    {
-        GraficoDeBarras grafico(QStringLiteral("VENDAS"), GraficoDeBarras::Direcao::Horizontal);
-        grafico.Mostra({QStringLiteral("AGUA"), QStringLiteral("BOLSA")},
-                       {{QStringLiteral("QTDE"), Qt::darkBlue, {3, 5}, {}}});
-        EXPECT_EQ(objetos.Graficos(), 1);
-    }
-    EXPECT_EQ(objetos.Graficos(), 0);
+    GraficoDeBarras grafico(QStringLiteral("POR DIA"), GraficoDeBarras::Direcao::Vertical);
+    grafico.resize(480, 260);
+    grafico.Mostra({QStringLiteral("02/03"), QStringLiteral("05/03")},
+                   {{QStringLiteral("VENDAS"), Qt::darkGreen, {10, 0}, {}}, {QStringLiteral("COBRANÇAS"), Qt::red, {5, 20}, {}}});
+    EXPECT_LT(grafico.Barra(0, 1).left(), grafico.Barra(1, 0).left());  // the first day at the left
+    EXPECT_LT(grafico.Barra(0, 0).right(), grafico.Barra(0, 1).right() + 0.01);
+    EXPECT_NEAR(grafico.Barra(1, 1).height(), 4 * grafico.Barra(0, 1).height(), 0.5);
+    EXPECT_EQ(grafico.Dica(grafico.Barra(1, 1).center()), QStringLiteral("05/03: COBRANÇAS 20,00"));
+    EXPECT_EQ(grafico.Dica(grafico.Barra(1, 0).center()), QStringLiteral("05/03: VENDAS 0,00"));  // a bar of nothing
+    grafico.Limpa();
+    EXPECT_TRUE(grafico.Categorias().isEmpty());
+    EXPECT_TRUE(grafico.Barra(0, 0).isNull());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "tests/support/userfiles.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/errorlog.h"
@@ -220,6 +221,7 @@ TEST(ErrorBoundary, ARefusalIsAWarningAndAnErrorStillAnError)
     QTemporaryDir state;
     const QByteArray previous = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    RemoveUserFilesOnWindows();
     ScriptedMessages msgs;
     Screen screen;
     const QString fechada = QStringLiteral("Rota fechada em 05/03/2026 17:40 por MARIA. Reabra a rota para corrigir.");
@@ -247,6 +249,7 @@ TEST(ErrorBoundary, ARefusalIsAWarningAndAnErrorStillAnError)
     }
     if (previous.isNull()) qunsetenv("XDG_STATE_HOME");
     else qputenv("XDG_STATE_HOME", previous);
+    RemoveUserFilesOnWindows();
 }
 
 TEST(ErrorBoundary, ConnectGuardedPassesTheSignalsArguments)
@@ -329,6 +332,7 @@ TEST(ErrorBoundary, DatabaseErrorsAreLoggedWithScreenAndStatementNeverValues)
     QTemporaryDir state;
     const QByteArray previous = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    RemoveUserFilesOnWindows();
     ScriptedMessages msgs;
     Screen screen;
     Query qry;
@@ -359,4 +363,5 @@ TEST(ErrorBoundary, DatabaseErrorsAreLoggedWithScreenAndStatementNeverValues)
         EXPECT_FALSE(text.contains(QString::fromUtf8(secret))) << secret;
     if (previous.isNull()) qunsetenv("XDG_STATE_HOME");
     else qputenv("XDG_STATE_HOME", previous);
+    RemoveUserFilesOnWindows();
 }
