@@ -57,12 +57,32 @@ void Sleep(unsigned ms)
     else QThread::msleep(ms);
 }
 
+namespace {
+
+// Writes the row `key` of the table `travas` in the transaction just opened. Each server of a
+// cluster has its own named locks, so two workstations on two servers can both hold "one" lock;
+// two transactions that write one row, though, conflict at commit on any cluster (1213), so the
+// one that loses runs again and its check sees what the other wrote. A database without the
+// table (not yet upgraded) is passed over: the named lock guards a single server, and the program
+// says at start that an upgrade is due.
+void WriteSharedRow(Connection& connection, const QString& key)
+{
+    try {
+        connection.run(QStringLiteral("INSERT INTO travas (nome, vez) VALUES (?, 1) ON DUPLICATE KEY UPDATE vez = vez + 1"),
+                       {key});
+    } catch (const DbError& e) {
+        if (e.code() != servererror::kNoSuchTable || e.connectionLost()) throw;
+    }
+}
+
+} // namespace
+
 Try::Try(Connection& connection, const WriteGuard& guard)
     : connection_(connection),
       lock_(guard.key.isEmpty() ? std::nullopt : std::make_optional<NamedLock>(connection, guard.key, guard.lockWait)),
       transaction_(connection)
 {
-    if (!guard.key.isEmpty()) MarcaTrava(connection, guard.key);
+    if (!guard.key.isEmpty()) WriteSharedRow(connection, guard.key);
     if (guard.check) guard.check(connection);
     OpenWrites()[&connection_].append(guard.key);
 }

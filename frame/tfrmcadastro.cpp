@@ -2,8 +2,7 @@
 #include "frame/recordpage.h"
 #include <QKeyEvent>
 #include <QVBoxLayout>
-#include "data/namedlock.h"
-#include "data/transaction.h"
+#include "data/guardedwrite.h"
 #include "widgets/errorboundary.h"
 #include "widgets/fieldlink.h"
 #include "widgets/seams.h"
@@ -185,13 +184,9 @@ void TfrmCadastro::btnSalvarClick()
         if (!Verifica() || !ObrigatoriosPreenchidos()) return;
         record_->Post();
     } else {
-        Connection& conexao = record_->GetConnection();
-        const bool gravou = RepeteComODigitado(*record_, [&] {
-            Transaction transacao(conexao);
-            MarcaTrava(conexao, trava);
+        const bool gravou = GuardedWrite(record_->GetConnection(), WriteGuard::Key(trava), *record_, [&] {
             if (!Verifica() || !ObrigatoriosPreenchidos()) return false;
             record_->Post();
-            transacao.Commit();
             return true;
         });
         if (!gravou) return;

@@ -75,9 +75,10 @@ protected:
     virtual void Padroes() {}
     // The checks of Salvar in their order; false after a refusal (see Recusa).
     virtual bool Verifica() { return true; }
-    // The shared row (see MarcaTrava) of what the checks of Salvar must find unique across every
+    // The key (see GuardedWrite) of what the checks of Salvar must find unique across every
     // workstation, e.g. a CPF; empty (the default) for none. With one, the checks and the post run
-    // in one transaction that writes it, tried again whole when another server's save conflicts.
+    // as one guarded write: its named lock and shared row, tried again whole when another server's
+    // save conflicts.
     virtual QString TravaAoGravar() const { return {}; }
     // After the post: by default the record set is closed.
     virtual void AposSalvar() { record_->Close(); }

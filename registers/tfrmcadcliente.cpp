@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-#include "data/namedlock.h"
 #include "frame/openscreen.h"
 #include "registers/cpf.h"
 #include "registers/tfrmfichas.h"
@@ -322,8 +321,8 @@ bool TfrmCadCliente::CPFJaCadastrado(const QString& cpf)
     return true;
 }
 
-// A new customer's CPF is checked and saved with its shared row written, so that two servers of
-// a cluster cannot both find it free; on one server the named lock keeps them apart first.
+// A new customer's CPF is checked and saved under the CPF's key: its named lock keeps two
+// workstations apart on one server, its shared row two servers of a cluster.
 QString TfrmCadCliente::TravaAoGravar() const
 {
     const QString cpf = edtCPF->Text();
@@ -332,13 +331,6 @@ QString TfrmCadCliente::TravaAoGravar() const
         if (c.isDigit()) digitos += c;
     if (!novo || digitos.isEmpty() || cpf == kPlaceholderCPF) return {};
     return QStringLiteral("clientes.cpf.") + digitos;
-}
-
-void TfrmCadCliente::btnSalvarClick()
-{
-    if (!qryCliente->Editing()) return;
-    const NamedLock trava(qryCliente->GetConnection(), QStringLiteral("clientes.cpf"));
-    TfrmCadastro::btnSalvarClick();
 }
 
 bool TfrmCadCliente::FormKeyDown(QKeyEvent* e)

@@ -44,8 +44,6 @@ public:
     QToolButton* btnExtrato;               // "Extrato do Cliente"
 
     void AbrirRegistro() override;
-    // Salvar under the CPF lock: two workstations saving one CPF at once end with one refusal.
-    void btnSalvarClick() override;
     void dblUFCloseUp();
     void Excluir1Click();
     void Fichas1Click();

@@ -75,7 +75,8 @@ private:
     // No card open: NumID 0, the card and its lines closed, only Novo and Sair at hand.
     void EsqueceFicha();
     // Opens card `id` and marks it as being worked on (ativo 0), inside the caller's correction of
-    // the route; the correction of a card the opener gave is audited. False when the card is gone.
+    // the route (outside one it throws); the correction of a card the opener gave is audited.
+    // False when the card is gone.
     bool ReabreFicha(qint64 id, bool correcao);
     // Opens the card the opener gave for correction, with its lines; refused on a closed route.
     void AbreFicha(qint64 id);
