@@ -8,6 +8,7 @@
 #include "data/dberror.h"
 #include "data/guardedwrite.h"
 #include "data/recusa.h"
+#include "data/servererrors.h"
 #include "frame/session.h"
 #include "frame/tfrmmodelo.h"
 #include "widgets/errorboundary.h"
@@ -15,10 +16,6 @@
 #include "widgets/seams.h"
 
 TfrmLogin* frmLogin = nullptr;
-
-namespace {
-constexpr int kChaveDuplicada = 1062;  // the server's duplicate key
-}
 
 TfrmLogin::TfrmLogin(QWidget* owner, Connection* connection)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
@@ -302,7 +299,7 @@ void TfrmLogin::btnCriarAdminClick()
             try {
                 qryLogin->ExecSQL();
             } catch (const DbError& e) {
-                if (e.code() != kChaveDuplicada) throw;
+                if (e.code() != servererror::kDuplicateKey) throw;
                 outraEstacao = true;
                 throw Recusa(jaCriado);
             }
