@@ -62,3 +62,13 @@ private:
     bool broken_ = false;  // a part could not be taken back on the server: nothing may be committed
     std::vector<PostedChange> posted_;
 };
+
+// Runs `read` — statements that only read — in one snapshot: every statement sees the rows as they
+// were at its first read, whatever other workstations commit meanwhile (a report read in parts).
+template <typename Fn>
+void ReadInOneSnapshot(Connection& connection, Fn&& read)
+{
+    Transaction snapshot(connection);
+    read();
+    snapshot.Commit();
+}
