@@ -179,14 +179,15 @@ void TfrmCadastro::btnSalvarClick()
         ConfereGravacaoIncerta();
         return;
     }
-    const QString trava = TravaAoGravar();
-    if (trava.isEmpty()) {
+    const WriteGuard guarda = GuardaAoGravar();
+    if (guarda.key.isEmpty() && !guarda.check && !salvarComposto) {
         if (!Verifica() || !ObrigatoriosPreenchidos()) return;
         record_->Post();
     } else {
-        const bool gravou = GuardedWrite(record_->GetConnection(), WriteGuard::Key(trava), *record_, [&] {
+        const bool gravou = GuardedWrite(record_->GetConnection(), guarda, *record_, [&] {
             if (!Verifica() || !ObrigatoriosPreenchidos()) return false;
             record_->Post();
+            GravaJunto();
             return true;
         });
         if (!gravou) return;
@@ -275,7 +276,14 @@ void TfrmCadastro::btnExcluirClick()
         ui::MsgAnswer::Yes)
         return;
     AntesExcluir();
-    record_->Delete();
+    if (excluirComposto) {
+        GuardedWrite(record_->GetConnection(), WriteGuard::None(), [&] {
+            record_->Delete();
+            ExcluiJunto();
+        });
+    } else {
+        record_->Delete();
+    }
     AposExcluir();
 }
 

@@ -58,7 +58,8 @@ protected:
     void AbrirListas() override;
     void Padroes() override;
     bool Verifica() override;
-    QString TravaAoGravar() const override;
+    WriteGuard GuardaAoGravar() const override;
+    void GravaJunto() override;
     void AposSalvar() override;
     bool FormKeyDown(QKeyEvent* e) override;
 

@@ -35,7 +35,7 @@ protected:
     void FiltrosLista(Query& lista) override;
     void Padroes() override;
     bool Verifica() override;
-    QString TravaAoGravar() const override;
+    WriteGuard GuardaAoGravar() const override;
     void AposSalvar() override;
     QString PerguntaExcluir() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -55,6 +55,7 @@ protected:
     void AbrirListas() override;
     void Padroes() override;
     bool Verifica() override;
+    WriteGuard GuardaAoGravar() const override;
     void AposSalvar() override;
     bool FormKeyDown(QKeyEvent* e) override;
 
