@@ -12,85 +12,67 @@ set -euo pipefail
 ROOT=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 cd "$ROOT"
 
-# the layer of a path: its first folder, report/ui/ apart
-layer() {
-  case "$1" in
-    report/ui/*) echo report/ui ;;
-    */*) echo "${1%%/*}" ;;
-    *) echo "" ;;
-  esac
-}
-rank() {
-  case "$1" in
-    core) echo 0 ;;
-    data) echo 2 ;;
-    widgets|report) echo 4 ;;
-    report/ui) echo 5 ;;
-    frame) echo 6 ;;
-    registers|routes|sales|settlement|receivables|audit) echo 8 ;;
-    app) echo 10 ;;
-    *) echo -1 ;;
-  esac
-}
-# the part of a subsystem a path lies in: calc 0, reports 1, ui 2 (else -1: the subsystem's root)
-part() {
-  case "$1" in
-    */calc/*) echo 0 ;;
-    */reports/*) echo 1 ;;
-    */ui/*) echo 2 ;;
-    *) echo -1 ;;
-  esac
-}
-
-falhas=0
-checked=0
-while IFS= read -r arquivo; do
-  de=$(layer "$arquivo")
-  rde=$(rank "$de")
-  if [ "$rde" -lt 0 ]; then
-    echo "$arquivo: a folder the layer order does not name" >&2
-    falhas=$((falhas + 1))
-    continue
-  fi
-  while IFS= read -r linha; do
-    [ -n "$linha" ] || continue
-    num=${linha%%:*}
-    alvo=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"${linha#*:}")
-    [ -n "$alvo" ] || continue
-    checked=$((checked + 1))
-    para=$(layer "$alvo")
-    if [ -z "$para" ]; then
-      echo "$arquivo:$num: \"$alvo\" names no folder" >&2
-      falhas=$((falhas + 1))
-      continue
-    fi
-    rpara=$(rank "$para")
-    motivo=""
-    if [ "$para" = "$de" ]; then
-      if [ "$rde" -eq 8 ] && [ "$(part "$arquivo")" -ge 0 ] && [ "$(part "$alvo")" -gt "$(part "$arquivo")" ]; then
-        motivo="the computation and reports of a subsystem do not include what is above them"
-      fi
-    elif [ "$rpara" -lt 0 ]; then
-      motivo="$para is no layer of the program"
-    elif [ "$rpara" -ge "$rde" ]; then
-      motivo="$de may include only the layers below it"
-    elif [ "$(part "$arquivo")" -eq 0 ] && [ "$rpara" -gt 2 ]; then
-      motivo="a computation (calc/) uses no widgets, reports or screens"
-    fi
-    if [ -n "$motivo" ]; then
-      echo "$arquivo:$num: #include \"$alvo\": $motivo" >&2
-      falhas=$((falhas + 1))
-    fi
-  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$arquivo" || true)
-done < <(find core data widgets report frame registers routes sales settlement receivables audit app \
-           -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.in' \) | sort)
-
-if [ "$checked" -eq 0 ]; then
-  echo "no include was read under $ROOT" >&2
-  exit 1
-fi
-if [ "$falhas" -gt 0 ]; then
-  echo "$falhas include(s) against the layer order" >&2
-  exit 1
-fi
-echo "$checked includes follow the layer order"
+# One pass over every source: grep names each include line, awk judges it.
+find core data widgets report frame registers routes sales settlement receivables audit app \
+     -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.in' \) -print0 | sort -z |
+  xargs -0 grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' /dev/null |
+  awk '
+    # the layer of a path: its first folder, report/ui/ apart
+    function layer(p) {
+      if (p ~ /^report\/ui\//) return "report/ui"
+      if (index(p, "/") == 0) return ""
+      return substr(p, 1, index(p, "/") - 1)
+    }
+    function rank(l) {
+      if (l == "core") return 0
+      if (l == "data") return 2
+      if (l == "widgets" || l == "report") return 4
+      if (l == "report/ui") return 5
+      if (l == "frame") return 6
+      if (l ~ /^(registers|routes|sales|settlement|receivables|audit)$/) return 8
+      if (l == "app") return 10
+      return -1
+    }
+    # the part of a subsystem a path lies in: calc 0, reports 1, ui 2 (else -1: its root)
+    function part(p) {
+      if (p ~ /\/calc\//) return 0
+      if (p ~ /\/reports\//) return 1
+      if (p ~ /\/ui\//) return 2
+      return -1
+    }
+    {
+      # FILE:LINE:#include "target"...
+      arquivo = $0; sub(/:.*/, "", arquivo)
+      resto = substr($0, length(arquivo) + 2)
+      num = resto; sub(/:.*/, "", num)
+      linha = substr(resto, length(num) + 2)
+      if (!match(linha, /"[^"]*"/)) next
+      alvo = substr(linha, RSTART + 1, RLENGTH - 2)
+      de = layer(arquivo); rde = rank(de)
+      if (rde < 0) {
+        if (!(arquivo in semCamada)) { print arquivo ": a folder the layer order does not name" > "/dev/stderr"; falhas++ }
+        semCamada[arquivo] = 1
+        next
+      }
+      checked++
+      para = layer(alvo)
+      if (para == "") { print arquivo ":" num ": \"" alvo "\" names no folder" > "/dev/stderr"; falhas++; next }
+      rpara = rank(para)
+      motivo = ""
+      if (para == de) {
+        if (rde == 8 && part(arquivo) >= 0 && part(alvo) > part(arquivo))
+          motivo = "the computation and reports of a subsystem do not include what is above them"
+      } else if (rpara < 0) {
+        motivo = para " is no layer of the program"
+      } else if (rpara >= rde) {
+        motivo = de " may include only the layers below it"
+      } else if (part(arquivo) == 0 && rpara > 2) {
+        motivo = "a computation (calc/) uses no widgets, reports or screens"
+      }
+      if (motivo != "") { print arquivo ":" num ": #include \"" alvo "\": " motivo > "/dev/stderr"; falhas++ }
+    }
+    END {
+      if (checked == 0) { print "no include was read under the source folder" > "/dev/stderr"; exit 1 }
+      if (falhas > 0) { print falhas " include(s) against the layer order" > "/dev/stderr"; exit 1 }
+      print checked " includes follow the layer order"
+    }'
