@@ -25,6 +25,7 @@ ScreenOpeners ProgramScreens()
 {
     ScreenOpeners s;
     s.CadUsuario = [](QWidget* owner) { OpenScreen(frmCadUsuario, owner); };
+    // the customer register with its statement, from the main window and from the new sale alike
     s.CadCliente = [](QWidget* owner) { OpenScreen(frmCadCliente, owner, TfrmCadCliente::AbreExtrato(AbreExtratoDoCliente)); };
     s.CadProduto = [](QWidget* owner) { OpenScreen(frmCadProduto, owner); };
     s.CadFornecedor = [](QWidget* owner) { OpenScreen(frmCadFornecedor, owner); };
@@ -33,17 +34,19 @@ ScreenOpeners ProgramScreens()
         OpenScreen(frmCadRota, owner, TfrmCadRota::Abridor([](QWidget* o) { OpenScreen(frmCadKits, o); }));
     };
     s.ManutencaoCadastro = [](QWidget* owner) { OpenScreen(frmManutencaoCadastro, owner); };
-    s.Pedidos = [](QWidget* owner) { OpenScreen(frmPedidos, owner, TfrmPedidos::AbreExtrato(AbreExtratoDoCliente)); };
+    s.Pedidos = [cadCliente = s.CadCliente](QWidget* owner) {
+        OpenScreen(frmPedidos, owner, TfrmPedidos::AbreExtrato(AbreExtratoDoCliente), cadCliente);
+    };
     s.ContasAReceber = [](QWidget* owner) { OpenScreen(frmContasAReceber, owner); };
     s.Auditoria = [](QWidget* owner) { OpenScreen(frmAuditoria, owner); };
     s.Despesas = [](QWidget* owner) {
         OpenScreen(frmDespesas, owner,
                    TfrmDespesas::AbreRota([](QWidget* o, int rota) { OpenScreen(frmDetRota, o, rota); }));
     };
-    s.PrestacaoDeContas = [](QWidget* owner) {
+    s.PrestacaoDeContas = [cadCliente = s.CadCliente](QWidget* owner) {
         AberturasPrestacao aberturas;
-        aberturas.NovaVenda = [](QWidget* o, int rota, int idPedido, std::function<void()> pesquisarDeNovo) {
-            OpenScreen(frmNovaVenda, o, rota, qint64(idPedido), std::move(pesquisarDeNovo));
+        aberturas.NovaVenda = [cadCliente](QWidget* o, int rota, int idPedido, std::function<void()> pesquisarDeNovo) {
+            OpenScreen(frmNovaVenda, o, rota, qint64(idPedido), std::move(pesquisarDeNovo), cadCliente);
         };
         aberturas.Imprimir = ImprimeRelatorio;
         aberturas.ImprimirTudo = ImprimeTudo;

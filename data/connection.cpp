@@ -12,6 +12,7 @@
 #include <mysql.h>
 #include "data/dberror.h"
 #include "data/mensagemservidor.h"
+#include "data/servererrors.h"
 #include "data/sqlliteral.h"
 #include "data/transaction.h"
 
@@ -26,9 +27,14 @@ QString uniqueName()
 // lost at connect, and connection refused / unknown host.
 bool isConnectionLoss(const QSqlError& e)
 {
-    static const QStringList codes = {QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2005"),
-                                      QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
-                                      QStringLiteral("4031")};
+    using namespace servererror;
+    static const QStringList codes = [] {
+        QStringList c;
+        for (const int code : {kNoSocket, kNoServer, kUnknownHost, kServerGone, kConnectionLost, kConnectionLostDetail,
+                               kDisconnectedForInactivity})
+            c << QString::number(code);
+        return c;
+    }();
     return e.type() == QSqlError::ConnectionError || codes.contains(e.nativeErrorCode());
 }
 
@@ -65,9 +71,6 @@ bool tookTheTimeout(const DbSettings& s, qint64 elapsedMs) { return elapsedMs >=
 
 QString noAnswer(const DbSettings& s) { return QStringLiteral("O servidor não respondeu em %1 s").arg(timeoutSeconds(s)); }
 
-// The server disconnected an idle session before the statement: nothing of it ran.
-constexpr int kDisconnectedForInactivity = 4031;
-constexpr int kNoSuchThread = 1094, kNotOwnerOfThread = 1095;
 
 enum class StatementKind { Other, Write, Commit };
 
@@ -220,8 +223,7 @@ void Connection::open(const DbServer& server, bool oneOfSeveral)
         const QSqlError e = db_.lastError();
         db_.close();
         const int code = e.nativeErrorCode().toInt();
-        constexpr int kTlsFailed = 2026;
-        if (code == kTlsFailed)
+        if (code == servererror::kTlsFailed)
             throw DbError(QStringLiteral("A conexão criptografada com o servidor falhou: ") + TextoDoServidor(e), QString(),
                           true, code);
         // a server that takes the connection and never greets (frozen, or a network that drops
@@ -304,7 +306,7 @@ void Connection::fail(const QSqlError& error, const QString& statement, qint64 e
     // A write on its way when the connection went (a COMMIT, or a write that commits by itself):
     // the server may still apply it, so its session is to be made sure gone before anyone looks.
     const StatementKind kind = statementKind(statement);
-    const bool unknown = lost && code != kDisconnectedForInactivity &&
+    const bool unknown = lost && code != servererror::kDisconnectedForInactivity &&
                          (kind == StatementKind::Commit || (kind == StatementKind::Write && !Transaction::OpenOn(*this)));
     // Drop a dead connection so the next statement connects again: with several servers, to the
     // next of the list first.
@@ -312,9 +314,9 @@ void Connection::fail(const QSqlError& error, const QString& statement, qint64 e
         if (unknown && session_.id > 0) lost_ << session_;
         session_ = {};
         db_.close();
-        if (servers_.size() > 1 && code != kDisconnectedForInactivity) current_ = (current_ + 1) % int(servers_.size());
+        if (servers_.size() > 1 && code != servererror::kDisconnectedForInactivity) current_ = (current_ + 1) % int(servers_.size());
     }
-    if (code == 1153 || code == 1301)
+    if (code == servererror::kPacketTooLarge || code == servererror::kResultTooLarge)
         throw DbError(QStringLiteral("O valor é grande demais para o servidor: o comando tem %1 KB e o servidor aceita "
                                      "até %2 KB (max_allowed_packet).").arg(kilobytes(bytes), kilobytes(maxPacket_)),
                       statement, lost, code);
@@ -396,7 +398,7 @@ bool Connection::fenceLostSessions()
             try {
                 run(QStringLiteral("KILL CONNECTION ") + QString::number(old.id), {});
             } catch (const DbError& e) {
-                if (e.code() != kNoSuchThread && e.code() != kNotOwnerOfThread) throw;
+                if (e.code() != servererror::kNoSuchThread && e.code() != servererror::kNotOwnerOfThread) throw;
             }
             QElapsedTimer waited;
             waited.start();
@@ -446,7 +448,8 @@ QSqlQuery Connection::run(const QString& statement, const QVariantList& values, 
     qint64 bytes = text.size();
     if (maxPacket_ > 0 && text.size() * 3 >= maxPacket_) bytes = text.toUtf8().size();
     if (maxPacket_ > 0 && bytes + 1 > maxPacket_) {
-        const QSqlError tooBig(QString(), QString(), QSqlError::StatementError, QStringLiteral("1153"));
+        const QSqlError tooBig(QString(), QString(), QSqlError::StatementError,
+                                 QString::number(servererror::kPacketTooLarge));
         fail(tooBig, statement, 0, bytes + 1);
     }
     QSqlQuery q(db);

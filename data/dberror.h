@@ -30,7 +30,7 @@ public:
     // A write the server may or may not have applied: the connection timed out or was lost while it
     // ran outside a transaction, or while a transaction committed. It is never to be sent again
     // blindly: `check()` numbers the look-up that tells whether it took effect (0: none), which the
-    // connection runs once it is connected again (see Connection::Confere).
+    // connection runs once it is connected again (see Connection::runChecks).
     bool outcomeUnknown() const { return outcomeUnknown_; }
     quint64 check() const { return check_; }
     void SetOutcomeUnknown(quint64 check = 0)

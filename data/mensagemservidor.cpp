@@ -1,39 +1,13 @@
 #include "data/mensagemservidor.h"
 #include <QSqlError>
+#include "data/servererrors.h"
 #include "data/settings.h"
 
-namespace {
-
-// The server's and the client library's error numbers named here.
-enum : int {
-    kConexoesDemais = 1040,
-    kComandoDesconhecido = 1047,  // also a Galera node cut off from the others (text "WSREP …")
-    kSemAcessoAoBanco = 1044,
-    kAcessoNegado = 1045,
-    kBancoDesconhecido = 1049,
-    kColunaDesconhecida = 1054,
-    kSemPermissao = 1142,
-    kSemPermissaoColuna = 1143,
-    kEsperaDeTrava = 1205,
-    kImpasse = 1213,
-    kSemPrivilegio = 1227,
-    kOpcaoImpede = 1290,
-    kTabelaDesconhecida = 1146,
-    kTransacaoSoLeitura = 1792,
-    kModoSoLeitura = 1836,
-    kSemSocket = 2002,
-    kSemServidor = 2003,
-    kServidorDesconhecido = 2005,
-    kServidorSumiu = 2006,
-    kConexaoPerdida = 2013,
-    kConexaoPerdidaDetalhe = 2055,
-};
-
-} // namespace
+using namespace servererror;
 
 bool RecusaDeTodoServidor(int code)
 {
-    return code == kAcessoNegado || code == kSemAcessoAoBanco || code == kBancoDesconhecido;
+    return code == kAccessDenied || code == kAccessDeniedToDatabase || code == kUnknownDatabase;
 }
 
 QString MensagemAtualizarBanco()
@@ -45,52 +19,52 @@ QString MensagemAtualizarBanco()
 QString MensagemDoServidor(int code, const QString& serverText, const DbSettings& s)
 {
     switch (code) {
-    case kSemSocket:
-    case kSemServidor:
+    case kNoSocket:
+    case kNoServer:
         return QStringLiteral("Não foi possível conectar ao servidor %1 na porta %2: nenhum servidor de banco de "
                               "dados respondeu. Verifique o servidor, a porta e se o servidor está ligado.")
             .arg(s.host)
             .arg(s.port);
-    case kServidorDesconhecido:
+    case kUnknownHost:
         return QStringLiteral("O servidor \"%1\" não foi encontrado. Verifique o nome do servidor.").arg(s.host);
-    case kServidorSumiu:
-    case kConexaoPerdida:
-    case kConexaoPerdidaDetalhe:
+    case kServerGone:
+    case kConnectionLost:
+    case kConnectionLostDetail:
         return QStringLiteral("A conexão com o servidor %1 caiu. Tente novamente: a conexão é refeita na próxima ação.")
             .arg(s.host);
-    case kAcessoNegado:
+    case kAccessDenied:
         return QStringLiteral("O servidor recusou o usuário \"%1\" ou a senha do banco de dados.").arg(s.user);
-    case kSemAcessoAoBanco:
+    case kAccessDeniedToDatabase:
         return QStringLiteral("O usuário \"%1\" não tem acesso ao banco de dados \"%2\".").arg(s.user, s.name);
-    case kBancoDesconhecido:
+    case kUnknownDatabase:
         return QStringLiteral("O banco de dados \"%1\" não existe no servidor %2.").arg(s.name, s.host);
-    case kTabelaDesconhecida:
-    case kColunaDesconhecida:
+    case kNoSuchTable:
+    case kUnknownColumn:
         return MensagemAtualizarBanco();
-    case kSemPermissao:
-    case kSemPermissaoColuna:
-    case kSemPrivilegio:
+    case kTableDenied:
+    case kColumnDenied:
+    case kNoPrivilege:
         return QStringLiteral("O usuário \"%1\" do banco de dados não tem permissão para esta operação.").arg(s.user);
-    case kOpcaoImpede:
+    case kOptionPrevents:
         // the same number serves other options of the server; only read-only is named
         if (!serverText.contains(QStringLiteral("read-only"), Qt::CaseInsensitive) &&
             !serverText.contains(QStringLiteral("read_only"), Qt::CaseInsensitive))
             return {};
         [[fallthrough]];
-    case kTransacaoSoLeitura:
-    case kModoSoLeitura:
+    case kReadOnlyTransaction:
+    case kReadOnlyMode:
         return QStringLiteral("O servidor do banco de dados está somente para leitura: nada foi gravado.");
-    case kEsperaDeTrava:
+    case kLockWaitTimeout:
         return QStringLiteral("Outra estação está gravando os mesmos dados e não os liberou a tempo: nada foi "
                               "gravado. Tente novamente em instantes.");
-    case kImpasse:
+    case kDeadlock:
         return QStringLiteral("Outra estação gravou os mesmos dados ao mesmo tempo. Tente novamente.");
-    case kComandoDesconhecido:
+    case kUnknownCommand:
         if (!serverText.contains(QStringLiteral("WSREP"), Qt::CaseInsensitive)) return {};
         return QStringLiteral("O servidor %1 está separado dos outros servidores do banco de dados e não aceita "
                               "comandos agora: nada foi gravado. Tente novamente em instantes.")
             .arg(s.host);
-    case kConexoesDemais:
+    case kTooManyConnections:
         return QStringLiteral("O servidor do banco de dados está com conexões demais. Tente novamente em instantes.");
     default:
         return {};

@@ -2,7 +2,6 @@
 #include <QSqlQuery>
 #include "data/connection.h"
 #include "data/dberror.h"
-#include "data/transaction.h"
 
 NamedLock::NamedLock(Connection& connection, const QString& name, int waitSeconds)
     : connection_(connection), name_(name), session_(0)
@@ -22,23 +21,5 @@ NamedLock::~NamedLock()
         connection_.run(QStringLiteral("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.', :nome))"), {name_});
     } catch (const DbError&) {
         // a lost connection has let go of the lock already
-    }
-}
-
-namespace {
-constexpr int kTabelaTravasAusente = 1146;  // no such table
-}
-
-void MarcaTrava(Connection& connection, const QString& nome)
-{
-    if (!Transaction::OpenOn(connection))
-        throw DbError(QStringLiteral("MarcaTrava(%1) fora de uma transação: a marca não valeria nada").arg(nome));
-    try {
-        connection.run(QStringLiteral("INSERT INTO travas (nome, vez) VALUES (?, 1) ON DUPLICATE KEY UPDATE vez = vez + 1"),
-                       {nome});
-    } catch (const DbError& e) {
-        // A database not yet upgraded has no such table: the office's work goes on as before (the
-        // named lock guards a single server; the program says at start that an upgrade is due).
-        if (e.code() != kTabelaTravasAusente || e.connectionLost()) throw;
     }
 }

@@ -21,14 +21,6 @@ private:
     quint64 session_;  // the session that holds it
 };
 
-// Writes the row `nome` of the table `travas` in the transaction open on the connection. Each
-// server of a cluster has its own named locks, so two workstations on two nodes can both hold
-// "one" lock; two transactions that write one row, though, conflict at commit on any cluster
-// (1213), so the one that loses runs again (RepeteEmConflito) and its check sees what the other
-// wrote. On a single server the named lock, taken first, keeps them apart before the row does.
-// Throws DbError outside a transaction; a database without the table (not yet upgraded) is
-// passed over.
-void MarcaTrava(Connection& connection, const QString& nome);
-
-// The shared row of one login, for every way of making a user (the users register, the admin tool).
+// The key (see GuardedWrite) of one login, for every way of making a user (the users register,
+// the admin tool).
 inline QString TravaDoLogin(const QString& login) { return QStringLiteral("usuarios.login.") + login.trimmed().toUpper(); }

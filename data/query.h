@@ -39,7 +39,8 @@ private:
 
 // A statement on a connection with named parameters ":name" (a name may occur several times and
 // takes one value). Open fetches the whole result; a result selected from a table can be edited
-// and posted back to it by its key `id`. Executing commits at once.
+// and posted back to it by its key `id`. Executing commits at once, unless a Transaction is open
+// on the query's connection: then it is a part of that transaction.
 //
 // Posts write only the columns changed, and only where the row still holds, in those columns, what
 // was read (or already what is being written): an edit never silently undoes another workstation's

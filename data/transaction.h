@@ -1,7 +1,4 @@
 #pragma once
-#include <QThread>
-#include <algorithm>
-#include <initializer_list>
 #include <vector>
 #include "data/connection.h"
 #include "data/dataset.h"
@@ -66,52 +63,12 @@ private:
     std::vector<PostedChange> posted_;
 };
 
-// Runs `tentativa` — one whole transaction, from its start, reading what it checks inside it —
-// again when a write of another workstation made the server refuse it at a statement or at its
-// COMMIT: a deadlock or, on a Galera cluster, a certification conflict (1213), or a lock waited
-// for too long (1205). At most three tries in all, with a short growing pause; the last refusal
-// then goes on (its message: "Outra estação gravou os mesmos dados ao mesmo tempo. Tente
-// novamente."). Never a single statement of a transaction; never after a lost connection; not to
-// be called inside a transaction already open (its part could not be run again alone).
-// `tambem`: error numbers that mean the same for this transaction (a unique key that another
-// node's commit filled after the check read it empty).
+// Runs `read` — statements that only read — in one snapshot: every statement sees the rows as they
+// were at its first read, whatever other workstations commit meanwhile (a report read in parts).
 template <typename Fn>
-auto RepeteEmConflito(Fn&& tentativa, std::initializer_list<int> tambem = {}) -> decltype(tentativa())
+void ReadInOneSnapshot(Connection& connection, Fn&& read)
 {
-    constexpr int kTentativas = 3;
-    for (int vez = 1;; ++vez) {
-        try {
-            return tentativa();
-        } catch (const DbError& e) {
-            const bool conflito = e.code() == 1213 || e.code() == 1205 ||
-                                  std::find(tambem.begin(), tambem.end(), e.code()) != tambem.end();
-            if (!conflito || e.connectionLost() || vez == kTentativas) throw;
-        }
-        QThread::msleep(unsigned(40 * vez * vez));
-    }
-}
-
-// RepeteEmConflito for a transaction that posts the row typed into `dados`: each try starts from
-// what was typed (a try taken back took its post back), and so does the screen after the last
-// failure — except when the outcome of the COMMIT is unknown: the row may be stored, the post's
-// look-up tells, and typed again it could be saved twice.
-template <typename Fn>
-auto RepeteComODigitado(DataSet& dados, Fn&& tentativa) -> decltype(tentativa())
-{
-    const DataSet::Typed digitado = dados.TypedRow();
-    const auto digitaDeNovo = [&] {
-        if (!dados.Editing()) dados.TypeAgain(digitado);
-    };
-    try {
-        return RepeteEmConflito([&] {
-            digitaDeNovo();
-            return tentativa();
-        });
-    } catch (const DbError& e) {
-        if (!e.outcomeUnknown()) digitaDeNovo();
-        throw;
-    } catch (...) {
-        digitaDeNovo();
-        throw;
-    }
+    Transaction snapshot(connection);
+    read();
+    snapshot.Commit();
 }

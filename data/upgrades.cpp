@@ -4,10 +4,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include "data/dberror.h"
+#include "data/guardedwrite.h"
 #include "data/namedlock.h"
 #include "data/recusa.h"
 #include "data/scriptsql.h"
-#include "data/transaction.h"
+#include "data/servererrors.h"
 
 namespace upgrades {
 namespace {
@@ -104,53 +105,45 @@ QStringList Atualiza(Connection& conn, const QString& pasta, const std::function
     return agora;
 }
 
-namespace {
-
-int CriaUsuarioUmaVez(Connection& conn, const QString& nome, const QString& login, const QString& senha,
-                      const QString& nivel)
-{
-    NamedLock trava(conn, QStringLiteral("usuarios"), 10);
-    Transaction t(conn);
-    MarcaTrava(conn, TravaDoLogin(login));  // one login on every server of a cluster
-    const QString loginMaiusculo = login.trimmed().toUpper();
-    QSqlQuery q = conn.run(QStringLiteral("SELECT COUNT(*), SUM(login = ?) FROM usuarios"), {loginMaiusculo});
-    q.next();
-    const bool vazia = q.value(0).toInt() == 0;
-    if (q.value(1).toInt() > 0) throw Recusa(QStringLiteral("Já existe um usuário com o login %1.").arg(loginMaiusculo));
-    if (vazia && nivel != QLatin1String("1"))
-        throw Recusa(QStringLiteral("Ainda não há usuários: o primeiro é o administrador (código 1, nível SUPER), "
-                                    "conta que os demais usuários não veem. Crie-o com --nivel SUPER."));
-    const QVariantList valores = {nome.trimmed().toUpper(), loginMaiusculo, senha.toUpper(), nivel};
-    if (vazia)
-        conn.run(QStringLiteral("INSERT INTO usuarios (id, nome, login, senha, nivel, ativo) VALUES (1, ?, ?, ?, ?, 1)"), valores);
-    else
-        conn.run(QStringLiteral("INSERT INTO usuarios (nome, login, senha, nivel, ativo) VALUES (?, ?, ?, ?, 1)"), valores);
-    q = conn.run(QStringLiteral("SELECT id FROM usuarios WHERE login = ? ORDER BY id DESC LIMIT 1"), {loginMaiusculo});
-    q.next();
-    const int id = q.value(0).toInt();
-    t.Commit();
-    return id;
-}
-
-} // namespace
-
 int CriaUsuario(Connection& conn, const QString& nome, const QString& login, const QString& senha, const QString& nivel)
 {
-    return RepeteEmConflito([&] { return CriaUsuarioUmaVez(conn, nome, login, senha, nivel); });
+    // the login's key, as the users register writes it: one login on every server of a cluster.
+    // Two first users of two logins at once both find no users: the id 1 of the second is refused
+    // (1062), and run again it is no longer the first.
+    WriteGuard guarda = WriteGuard::Key(TravaDoLogin(login));
+    guarda.conflicts = {servererror::kDuplicateKey};
+    return GuardedWrite(conn, guarda, [&] {
+        const QString loginMaiusculo = login.trimmed().toUpper();
+        QSqlQuery q = conn.run(QStringLiteral("SELECT COUNT(*), SUM(login = ?) FROM usuarios"), {loginMaiusculo});
+        q.next();
+        const bool vazia = q.value(0).toInt() == 0;
+        if (q.value(1).toInt() > 0) throw Recusa(QStringLiteral("Já existe um usuário com o login %1.").arg(loginMaiusculo));
+        if (vazia && nivel != QLatin1String("1"))
+            throw Recusa(QStringLiteral("Ainda não há usuários: o primeiro é o administrador (código 1, nível SUPER), "
+                                        "conta que os demais usuários não veem. Crie-o com --nivel SUPER."));
+        const QVariantList valores = {nome.trimmed().toUpper(), loginMaiusculo, senha.toUpper(), nivel};
+        if (vazia)
+            conn.run(QStringLiteral("INSERT INTO usuarios (id, nome, login, senha, nivel, ativo) VALUES (1, ?, ?, ?, ?, 1)"), valores);
+        else
+            conn.run(QStringLiteral("INSERT INTO usuarios (nome, login, senha, nivel, ativo) VALUES (?, ?, ?, ?, 1)"), valores);
+        q = conn.run(QStringLiteral("SELECT id FROM usuarios WHERE login = ? ORDER BY id DESC LIMIT 1"), {loginMaiusculo});
+        q.next();
+        return q.value(0).toInt();
+    });
 }
 
 void MudaSenha(Connection& conn, const QString& login, const QString& senha)
 {
-    Transaction t(conn);
-    const QString loginMaiusculo = login.trimmed().toUpper();
-    QSqlQuery q = conn.run(QStringLiteral("SELECT COUNT(*) FROM usuarios WHERE login = ?"), {loginMaiusculo});
-    q.next();
-    const int quantos = q.value(0).toInt();
-    if (quantos == 0) throw Recusa(QStringLiteral("Não há usuário com o login %1.").arg(loginMaiusculo));
-    if (quantos > 1)
-        throw Recusa(QStringLiteral("Há %1 usuários com o login %2: corrija no cadastro de usuários.").arg(quantos).arg(loginMaiusculo));
-    conn.run(QStringLiteral("UPDATE usuarios SET senha = ? WHERE login = ?"), {senha.toUpper(), loginMaiusculo});
-    t.Commit();
+    GuardedWrite(conn, WriteGuard::None(), [&] {
+        const QString loginMaiusculo = login.trimmed().toUpper();
+        QSqlQuery q = conn.run(QStringLiteral("SELECT COUNT(*) FROM usuarios WHERE login = ?"), {loginMaiusculo});
+        q.next();
+        const int quantos = q.value(0).toInt();
+        if (quantos == 0) throw Recusa(QStringLiteral("Não há usuário com o login %1.").arg(loginMaiusculo));
+        if (quantos > 1)
+            throw Recusa(QStringLiteral("Há %1 usuários com o login %2: corrija no cadastro de usuários.").arg(quantos).arg(loginMaiusculo));
+        conn.run(QStringLiteral("UPDATE usuarios SET senha = ? WHERE login = ?"), {senha.toUpper(), loginMaiusculo});
+    });
 }
 
 } // namespace upgrades

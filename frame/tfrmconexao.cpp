@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include "data/connection.h"
 #include "data/mensagemservidor.h"
+#include "data/servererrors.h"
 #include "frame/screenparts.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
@@ -19,18 +20,15 @@ namespace {
 const std::pair<const char*, const char*> kTls[] = {
     {"desligado", "off"}, {"exigido", "required"}, {"verificar certificado", "verify-ca"}};
 
-// The client library's error number of a failed TLS handshake.
-constexpr int kTlsFalhou = 2026;
-
 } // namespace
 
 QString MensagemConexao(const DbError& e, const DbSettings& s)
 {
     QString texto = MensagemDoServidor(e.code(), e.serverText(), s);
     // connecting, a connection that fell was a server that did not answer in time
-    if (e.connectionLost() && (texto.isEmpty() || e.code() == 2006 || e.code() == 2013))
+    if (e.connectionLost() && (texto.isEmpty() || e.code() == servererror::kServerGone || e.code() == servererror::kConnectionLost))
         texto = QStringLiteral("O servidor %1 não respondeu em %2 s.").arg(s.host).arg(s.timeout);
-    if (e.code() == kTlsFalhou) texto = QStringLiteral("A conexão criptografada (TLS) com o servidor %1 falhou.").arg(s.host);
+    if (e.code() == servererror::kTlsFailed) texto = QStringLiteral("A conexão criptografada (TLS) com o servidor %1 falhou.").arg(s.host);
     if (texto.isEmpty()) texto = QStringLiteral("Não foi possível conectar ao banco de dados.");
     return texto + QStringLiteral("\nDetalhes: ") + (e.serverText().isEmpty() ? e.message() : e.serverText());
 }

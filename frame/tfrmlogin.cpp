@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include "data/dberror.h"
-#include "data/namedlock.h"
+#include "data/guardedwrite.h"
 #include "data/recusa.h"
-#include "data/transaction.h"
+#include "data/servererrors.h"
 #include "frame/session.h"
 #include "frame/tfrmmodelo.h"
 #include "widgets/errorboundary.h"
@@ -16,10 +16,6 @@
 #include "widgets/seams.h"
 
 TfrmLogin* frmLogin = nullptr;
-
-namespace {
-constexpr int kChaveDuplicada = 1062;  // the server's duplicate key
-}
 
 TfrmLogin::TfrmLogin(QWidget* owner, Connection* connection)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
@@ -287,28 +283,27 @@ void TfrmLogin::btnCriarAdminClick()
     ui::Guard(this, [&] {
         Connection& conexao = qryLogin->GetConnection();
         // two workstations at a new database: the check and the insert of one, then the other's
-        NamedLock trava(conexao, QStringLiteral("retaguarda.administrador"));
-        Transaction transacao(conexao);
-        if (!SemUsuarios()) {
-            outraEstacao = true;
-            throw Recusa(jaCriado);
-        }
-        qryLogin->Close();
-        qryLogin->SQL.Clear();
-        // id 1 is the master account; a second insert fails on the key even without the lock
-        qryLogin->SQL.Add(QStringLiteral("insert into usuarios (id, nome, login, senha, nivel, ativo)"));
-        qryLogin->SQL.Add(QStringLiteral("values (1, :nome, :login, :senha, '1', 1)"));
-        qryLogin->ParamByName(QStringLiteral("nome")).SetAsString(nome);
-        qryLogin->ParamByName(QStringLiteral("login")).SetAsString(login);
-        qryLogin->ParamByName(QStringLiteral("senha")).SetAsString(edtAdmSenha->text());
-        try {
-            qryLogin->ExecSQL();
-        } catch (const DbError& e) {
-            if (e.code() != kChaveDuplicada) throw;
-            outraEstacao = true;
-            throw Recusa(jaCriado);
-        }
-        transacao.Commit();
+        GuardedWrite(conexao, WriteGuard::Key(QStringLiteral("retaguarda.administrador")), [&] {
+            if (!SemUsuarios()) {
+                outraEstacao = true;
+                throw Recusa(jaCriado);
+            }
+            qryLogin->Close();
+            qryLogin->SQL.Clear();
+            // id 1 is the master account; a second insert fails on the key even without the lock
+            qryLogin->SQL.Add(QStringLiteral("insert into usuarios (id, nome, login, senha, nivel, ativo)"));
+            qryLogin->SQL.Add(QStringLiteral("values (1, :nome, :login, :senha, '1', 1)"));
+            qryLogin->ParamByName(QStringLiteral("nome")).SetAsString(nome);
+            qryLogin->ParamByName(QStringLiteral("login")).SetAsString(login);
+            qryLogin->ParamByName(QStringLiteral("senha")).SetAsString(edtAdmSenha->text());
+            try {
+                qryLogin->ExecSQL();
+            } catch (const DbError& e) {
+                if (e.code() != servererror::kDuplicateKey) throw;
+                outraEstacao = true;
+                throw Recusa(jaCriado);
+            }
+        });
         criado = true;
     });
     if (outraEstacao) {

@@ -1,9 +1,8 @@
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 #include "registers/tfrmcadcliente.h"
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-#include "data/namedlock.h"
 #include "frame/openscreen.h"
 #include "registers/cpf.h"
 #include "registers/tfrmfichas.h"
@@ -71,6 +70,7 @@ TfrmCadCliente::TfrmCadCliente(QWidget* owner, AbreExtrato abreExtrato)
     MontaCadastro();
     MontaListagem();
     botaoExcluir = false;  // customers are deleted from the list's pop-up menu
+    salvarComposto = true;  // the placeholder CPF cleared with the save (GravaJunto)
 
     SetRecordSet(qryCliente, dsCliente);
     const QList<QWidget*> caixas{edtNome, edtCPF, edtContato1, edtContato2, edtObs, edtMae, edtEmail, dblVendedores,
@@ -280,13 +280,7 @@ QWidget* TfrmCadCliente::CaixaDoCampo(const QString& campo) const
 void TfrmCadCliente::AposSalvar()
 {
     qryCliente->Close();
-    // The placeholder CPF of a customer without one becomes NULL before the list is read again,
-    // so the list shows what is stored; the count follows the list.
-    qryEu->Close();
-    qryEu->SQL.Clear();
-    qryEu->SQL.Add(QStringLiteral("update clientes set cpf=null"));
-    qryEu->SQL.Add(QStringLiteral("where cpf='") + kPlaceholderCPF + QLatin1Char('\''));
-    qryEu->ExecSQL();
+    // the list as stored (the placeholder CPF cleared with the save); the count follows the list
     if (qryLista->Active()) qryLista->Refresh();
     AposPesquisar();
 }
@@ -322,23 +316,27 @@ bool TfrmCadCliente::CPFJaCadastrado(const QString& cpf)
     return true;
 }
 
-// A new customer's CPF is checked and saved with its shared row written, so that two servers of
-// a cluster cannot both find it free; on one server the named lock keeps them apart first.
-QString TfrmCadCliente::TravaAoGravar() const
+// A new customer's CPF is checked and saved under the CPF's key: its named lock keeps two
+// workstations apart on one server, its shared row two servers of a cluster.
+WriteGuard TfrmCadCliente::GuardaAoGravar() const
 {
     const QString cpf = edtCPF->Text();
     QString digitos;
     for (const QChar c : cpf)
         if (c.isDigit()) digitos += c;
-    if (!novo || digitos.isEmpty() || cpf == kPlaceholderCPF) return {};
-    return QStringLiteral("clientes.cpf.") + digitos;
+    if (!novo || digitos.isEmpty() || cpf == kPlaceholderCPF) return WriteGuard::None();
+    return WriteGuard::Key(QStringLiteral("clientes.cpf.") + digitos);
 }
 
-void TfrmCadCliente::btnSalvarClick()
+// The placeholder CPF of a customer without one becomes NULL in the save's own transaction: no
+// other workstation ever reads the placeholder as a stored CPF.
+void TfrmCadCliente::GravaJunto()
 {
-    if (!qryCliente->Editing()) return;
-    const NamedLock trava(qryCliente->GetConnection(), QStringLiteral("clientes.cpf"));
-    TfrmCadastro::btnSalvarClick();
+    qryEu->Close();
+    qryEu->SQL.Clear();
+    qryEu->SQL.Add(QStringLiteral("update clientes set cpf=null"));
+    qryEu->SQL.Add(QStringLiteral("where cpf='") + kPlaceholderCPF + QLatin1Char('\''));
+    qryEu->ExecSQL();
 }
 
 bool TfrmCadCliente::FormKeyDown(QKeyEvent* e)
@@ -358,20 +356,27 @@ void TfrmCadCliente::Excluir1Click()
                    ui::MsgButtons::YesNo, this) != ui::MsgAnswer::Yes)
         return;
     const QString id = QString::number(qryLista->FieldByName(QStringLiteral("id")).AsLargeInt());
-    qryEu->Close();
-    qryEu->SQL.Clear();
-    qryEu->SQL.Add(QStringLiteral("select id from pedidocliente where idCliente=") + id);
-    qryEu->SQL.Add(QStringLiteral("limit 1"));
-    qryEu->Open();
-    if (!qryEu->IsEmpty()) {
+    // the check and the delete in one write; the cards are read for update, so a card given to the
+    // customer meanwhile (at the office or by a seller's phone) waits for the delete on the server
+    const bool semFichas = GuardedWrite(qryEu->GetConnection(), WriteGuard::None(), [&] {
+        qryEu->Close();
+        qryEu->SQL.Clear();
+        qryEu->SQL.Add(QStringLiteral("select id from pedidocliente where idCliente=") + id);
+        qryEu->SQL.Add(QStringLiteral("limit 1 for update"));
+        qryEu->Open();
+        const bool temFichas = !qryEu->IsEmpty();
+        qryEu->Close();
+        if (temFichas) return false;
+        qryEu->SQL.Clear();
+        qryEu->SQL.Add(QStringLiteral("delete from clientes where id=") + id);
+        qryEu->ExecSQL();
+        return true;
+    });
+    if (!semFichas) {
         ui::MsgBox(QStringLiteral("Atenção"), QStringLiteral("Não é possível excluir este cliente. Ele tem fichas cadastradas"),
                    ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
         return;
     }
-    qryEu->Close();
-    qryEu->SQL.Clear();
-    qryEu->SQL.Add(QStringLiteral("delete from clientes where id=") + id);
-    qryEu->ExecSQL();
     // the record page must not go on showing, and saving into, the customer just deleted
     if (qryCliente->Active() && !qryCliente->IsEmpty() &&
         QString::number(qryCliente->FieldByName(QStringLiteral("id")).AsLargeInt()) == id) {

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <functional>
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/datetimeedits.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"
@@ -44,8 +44,6 @@ public:
     QToolButton* btnExtrato;               // "Extrato do Cliente"
 
     void AbrirRegistro() override;
-    // Salvar under the CPF lock: two workstations saving one CPF at once end with one refusal.
-    void btnSalvarClick() override;
     void dblUFCloseUp();
     void Excluir1Click();
     void Fichas1Click();
@@ -60,7 +58,8 @@ protected:
     void AbrirListas() override;
     void Padroes() override;
     bool Verifica() override;
-    QString TravaAoGravar() const override;
+    WriteGuard GuardaAoGravar() const override;
+    void GravaJunto() override;
     void AposSalvar() override;
     bool FormKeyDown(QKeyEvent* e) override;
 

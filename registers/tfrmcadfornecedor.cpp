@@ -1,7 +1,7 @@
 #include "registers/tfrmcadfornecedor.h"
 #include <QGridLayout>
 #include "data/recusa.h"
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 
 TfrmCadFornecedor* frmCadFornecedor = nullptr;
 

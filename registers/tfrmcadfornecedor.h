@@ -1,5 +1,5 @@
 #pragma once
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbtext.h"
 

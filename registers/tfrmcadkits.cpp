@@ -8,7 +8,7 @@
 #include "frame/session.h"
 #include "frame/somas.h"
 #include "frame/valuehelpers.h"
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 #include "registers/tfrmprocprod.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
@@ -42,6 +42,7 @@ TfrmCadKits::TfrmCadKits(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmCadKits"));
     resize(760, 500);
+    excluirComposto = true;  // the items with the kit (ExcluiJunto)
 
     tblKits = new Query(this);
     tblKits->setObjectName(QStringLiteral("tblKits"));
@@ -247,16 +248,19 @@ qint64 TfrmCadKits::HeaderId() const
 
 void TfrmCadKits::AntesExcluir() { excluido_ = HeaderId(); }
 
+void TfrmCadKits::ExcluiJunto()
+{
+    if (excluido_ < 0) return;
+    qryEu->Close();
+    qryEu->SQL.Clear();
+    qryEu->SQL.Add(QStringLiteral("delete from cadKitsItens"));
+    qryEu->SQL.Add(QStringLiteral("where idKits=") + QString::number(excluido_));
+    qryEu->ExecSQL();
+}
+
 void TfrmCadKits::AposExcluir()
 {
-    if (excluido_ >= 0) {
-        qryEu->Close();
-        qryEu->SQL.Clear();
-        qryEu->SQL.Add(QStringLiteral("delete from cadKitsItens"));
-        qryEu->SQL.Add(QStringLiteral("where idKits=") + QString::number(excluido_));
-        qryEu->ExecSQL();
-        excluido_ = -1;
-    }
+    excluido_ = -1;
     TfrmCadastro::AposExcluir();
     CarregaItens();
 }

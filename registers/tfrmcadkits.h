@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/calcedit.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"
@@ -67,8 +67,10 @@ protected:
     void Padroes() override;
     void AposSalvar() override { CarregaItens(); }
     QString PerguntaExcluir() const override { return QStringLiteral("Deseja excluir esse registro?"); }
-    // A kit's items go with it: no item is left without its kit.
+    // A kit's items go with it, in one write: no item is left without its kit, no kit loses only
+    // some of its items.
     void AntesExcluir() override;
+    void ExcluiJunto() override;
     void AposExcluir() override;
     bool FormKeyDown(QKeyEvent* e) override;
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include "core/userformats.h"
 #include "frame/openscreen.h"
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 #include "registers/tfrmcadfornecedor.h"
 #include "registers/tfrmcadkits.h"
 

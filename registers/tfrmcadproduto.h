@@ -1,6 +1,6 @@
 #pragma once
 #include <QPushButton>
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"
 #include "widgets/dblookupcombobox.h"

@@ -1,4 +1,4 @@
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 #include "registers/tfrmcadusuario.h"
 #include <QEvent>
 #include <QGridLayout>
@@ -161,9 +161,10 @@ bool TfrmCadUsuario::Verifica()
 
 // A new user's login is checked and saved with its shared row written (one login across the
 // servers of a cluster, and one at a time on a single server).
-QString TfrmCadUsuario::TravaAoGravar() const
+WriteGuard TfrmCadUsuario::GuardaAoGravar() const
 {
-    return novo && !edtLogin->Text().trimmed().isEmpty() ? TravaDoLogin(edtLogin->Text()) : QString();
+    if (!novo || edtLogin->Text().trimmed().isEmpty()) return WriteGuard::None();
+    return WriteGuard::Key(TravaDoLogin(edtLogin->Text()));
 }
 
 void TfrmCadUsuario::AposSalvar()

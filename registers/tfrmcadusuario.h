@@ -2,7 +2,7 @@
 #include <QLabel>
 #include "data/datasource.h"
 #include "data/query.h"
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"
 #include "widgets/dblookupcombobox.h"
@@ -35,7 +35,7 @@ protected:
     void FiltrosLista(Query& lista) override;
     void Padroes() override;
     bool Verifica() override;
-    QString TravaAoGravar() const override;
+    WriteGuard GuardaAoGravar() const override;
     void AposSalvar() override;
     QString PerguntaExcluir() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;

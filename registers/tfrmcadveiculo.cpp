@@ -1,4 +1,4 @@
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 #include "registers/tfrmcadveiculo.h"
 #include <QGridLayout>
 #include <QHBoxLayout>

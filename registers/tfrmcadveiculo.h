@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include "data/datasource.h"
 #include "data/query.h"
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/datetimeedits.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QVBoxLayout>
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 #include "data/sqlliteral.h"
 #include "frame/valuehelpers.h"
 #include "widgets/errorboundary.h"

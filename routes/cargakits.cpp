@@ -3,7 +3,7 @@
 #include "data/acoesauditoria.h"
 #include "data/query.h"
 #include "data/recusa.h"
-#include "data/rotafechada.h"
+#include "data/correcaodarota.h"
 #include "frame/auditoria.h"
 #include "routes/estoquerota.h"
 
@@ -79,101 +79,91 @@ bool RotaSaiuParaVenda(qint64 idRota)
 
 } // namespace
 
-static qint64 CarregaKitUmaVez(const CargaKit& c)
-{
-    Query q;
-    // checked under the route's lock, inside the loading's transaction: two workstations cannot
-    // both find the kit missing and load it
-    CorrecaoDaRota correcao(q.GetConnection(), int(c.idRota));
-    if (KitNaRota(c.idRota, c.idKit)) throw Recusa(QStringLiteral("Kit já está presente neste carregamento"));
-
-    Linhas(q, {"INSERT INTO cadKitsRota SET", "idRota=:idRota", ",idKit=:idKit", ",qt=:qt"});
-    q.ParamByName(QStringLiteral("idRota")).SetAsInteger(c.idRota);
-    q.ParamByName(QStringLiteral("idKit")).SetAsInteger(c.idKit);
-    q.ParamByName(QStringLiteral("qt")).SetAsFloat(c.kits);
-    q.ExecSQL();
-    // the insert's own id: another loading of the same kit elsewhere cannot be taken for it
-    Linhas(q, {"select last_insert_id() id"});
-    q.Open();
-    const qint64 idKitRota = q.FieldByName(QStringLiteral("id")).AsLargeInt();
-
-    Query itens;
-    Linhas(itens, {"select * from cadKitsItens"});
-    itens.SQL.Add(QStringLiteral("where idKits=") + Id(c.idKit));
-    itens.Open();
-    Query copia;
-    Linhas(copia, {"INSERT INTO cadKitsRotaItens set", "  idKitRota=:idKitRota", ", idRota=:idRota", ", codprod=:codprod",
-                   ", descricao=:descricao", ", qt=:qt", ", preco=:preco", ", precocusto=:precocusto",
-                   ", qtKitsRota=:qtKitsRota"});
-    for (itens.First(); !itens.Eof(); itens.Next()) {
-        auto campo = [&](const char* nome) -> const Field& { return itens.FieldByName(QString::fromLatin1(nome)); };
-        copia.ParamByName(QStringLiteral("idKitRota")).SetAsInteger(idKitRota);
-        copia.ParamByName(QStringLiteral("idRota")).SetAsInteger(c.idRota);
-        copia.ParamByName(QStringLiteral("codprod")).SetValue(campo("codprod").Value());
-        const Field& descricao = campo("descricao");
-        copia.ParamByName(QStringLiteral("descricao"))
-            .SetValue(descricao.IsNull() ? QVariant() : QVariant(descricao.AsString().left(kDescricaoSnapshot)));
-        copia.ParamByName(QStringLiteral("qt")).SetValue(campo("qt").Value());
-        copia.ParamByName(QStringLiteral("preco")).SetValue(campo("preco").Value());
-        copia.ParamByName(QStringLiteral("precocusto")).SetValue(campo("precocusto").Value());
-        copia.ParamByName(QStringLiteral("qtKitsRota")).SetAsFloat(c.kits);
-        copia.ExecSQL();
-        SomaAoEstoque(c, campo("codprod").AsLargeInt(), campo("preco").AsFloat(), c.kits * campo("qt").AsFloat());
-    }
-    Audita(q.GetConnection(),
-           {acao::KitCarregado, QStringLiteral("cadKitsRota"), idKitRota, c.idRota, {}, ResumoCarga(q.GetConnection(), idKitRota)});
-    correcao.Commit();
-    return idKitRota;
-}
-
 qint64 CarregaKit(const CargaKit& c)
 {
-    return RepeteEmConflito([&] { return CarregaKitUmaVez(c); });
-}
-
-static void RetiraKitUmaVez(qint64 idKitRota, qint64 idRota)
-{
     Query q;
-    CorrecaoDaRota correcao(q.GetConnection(), int(idRota));
-    if (RotaSaiuParaVenda(idRota)) throw Recusa(QStringLiteral("Esta Rota saiu para venda"));
+    // checked under the route's guard, inside the loading's transaction: two workstations cannot
+    // both find the kit missing and load it
+    return GuardedWrite(q.GetConnection(), CorrecaoDaRota(int(c.idRota)), [&] {
+        if (KitNaRota(c.idRota, c.idKit)) throw Recusa(QStringLiteral("Kit já está presente neste carregamento"));
 
-    const QString anterior = ResumoCarga(q.GetConnection(), idKitRota);
-    Linhas(q, {"delete from cadKitsRota"});
-    q.SQL.Add(QStringLiteral("where id=") + Id(idKitRota));
-    q.ExecSQL();
-    if (q.RowsAffected() == 0) return;  // taken off at another workstation meanwhile: nothing to do
+        Linhas(q, {"INSERT INTO cadKitsRota SET", "idRota=:idRota", ",idKit=:idKit", ",qt=:qt"});
+        q.ParamByName(QStringLiteral("idRota")).SetAsInteger(c.idRota);
+        q.ParamByName(QStringLiteral("idKit")).SetAsInteger(c.idKit);
+        q.ParamByName(QStringLiteral("qt")).SetAsFloat(c.kits);
+        q.ExecSQL();
+        // the insert's own id: another loading of the same kit elsewhere cannot be taken for it
+        Linhas(q, {"select last_insert_id() id"});
+        q.Open();
+        const qint64 idKitRota = q.FieldByName(QStringLiteral("id")).AsLargeInt();
 
-    Query linhas;
-    Linhas(linhas, {"select * from cadKitsRotaItens"});
-    linhas.SQL.Add(QStringLiteral("where idKitRota=") + Id(idKitRota));
-    linhas.Open();
-    Query baixa;
-    Linhas(baixa, {"update estoquerota set", " qnt=qnt-:qnt", " where idproduto=:idproduto", " and idRota=:idRota"});
-    for (linhas.First(); !linhas.Eof(); linhas.Next()) {
-        const double qnt = linhas.FieldByName(QStringLiteral("qtKitsRota")).AsFloat() *
-                           linhas.FieldByName(QStringLiteral("qt")).AsFloat();
-        baixa.ParamByName(QStringLiteral("qnt")).SetAsFloat(qnt);
-        baixa.ParamByName(QStringLiteral("idproduto")).SetAsInteger(linhas.FieldByName(QStringLiteral("codprod")).AsLargeInt());
-        baixa.ParamByName(QStringLiteral("idRota")).SetAsInteger(linhas.FieldByName(QStringLiteral("idRota")).AsLargeInt());
-        baixa.ExecSQL();
-    }
-
-    Linhas(q, {"delete from cadKitsRotaItens"});
-    q.SQL.Add(QStringLiteral("where idKitRota=") + Id(idKitRota));
-    q.ExecSQL();
-    // Quantities are floating point: what several loadings added and their removals took back may
-    // leave a remainder far below any real quantity, which counts as zero.
-    Linhas(q, {"delete from estoquerota"});
-    q.SQL.Add(QStringLiteral("where idRota=") + Id(idRota));
-    q.SQL.Add(QStringLiteral("and round(qnt, 4)=0"));
-    q.ExecSQL();
-    Audita(q.GetConnection(), {acao::KitRetirado, QStringLiteral("cadKitsRota"), idKitRota, idRota, anterior, {}});
-    correcao.Commit();
+        Query itens;
+        Linhas(itens, {"select * from cadKitsItens"});
+        itens.SQL.Add(QStringLiteral("where idKits=") + Id(c.idKit));
+        itens.Open();
+        Query copia;
+        Linhas(copia, {"INSERT INTO cadKitsRotaItens set", "  idKitRota=:idKitRota", ", idRota=:idRota", ", codprod=:codprod",
+                       ", descricao=:descricao", ", qt=:qt", ", preco=:preco", ", precocusto=:precocusto",
+                       ", qtKitsRota=:qtKitsRota"});
+        for (itens.First(); !itens.Eof(); itens.Next()) {
+            auto campo = [&](const char* nome) -> const Field& { return itens.FieldByName(QString::fromLatin1(nome)); };
+            copia.ParamByName(QStringLiteral("idKitRota")).SetAsInteger(idKitRota);
+            copia.ParamByName(QStringLiteral("idRota")).SetAsInteger(c.idRota);
+            copia.ParamByName(QStringLiteral("codprod")).SetValue(campo("codprod").Value());
+            const Field& descricao = campo("descricao");
+            copia.ParamByName(QStringLiteral("descricao"))
+                .SetValue(descricao.IsNull() ? QVariant() : QVariant(descricao.AsString().left(kDescricaoSnapshot)));
+            copia.ParamByName(QStringLiteral("qt")).SetValue(campo("qt").Value());
+            copia.ParamByName(QStringLiteral("preco")).SetValue(campo("preco").Value());
+            copia.ParamByName(QStringLiteral("precocusto")).SetValue(campo("precocusto").Value());
+            copia.ParamByName(QStringLiteral("qtKitsRota")).SetAsFloat(c.kits);
+            copia.ExecSQL();
+            SomaAoEstoque(c, campo("codprod").AsLargeInt(), campo("preco").AsFloat(), c.kits * campo("qt").AsFloat());
+        }
+        Audita(q.GetConnection(),
+               {acao::KitCarregado, QStringLiteral("cadKitsRota"), idKitRota, c.idRota, {}, ResumoCarga(q.GetConnection(), idKitRota)});
+        return idKitRota;
+    });
 }
 
 void RetiraKit(qint64 idKitRota, qint64 idRota)
 {
-    RepeteEmConflito([&] { RetiraKitUmaVez(idKitRota, idRota); });
+    Query q;
+    GuardedWrite(q.GetConnection(), CorrecaoDaRota(int(idRota)), [&] {
+        if (RotaSaiuParaVenda(idRota)) throw Recusa(QStringLiteral("Esta Rota saiu para venda"));
+
+        const QString anterior = ResumoCarga(q.GetConnection(), idKitRota);
+        Linhas(q, {"delete from cadKitsRota"});
+        q.SQL.Add(QStringLiteral("where id=") + Id(idKitRota));
+        q.ExecSQL();
+        if (q.RowsAffected() == 0) return;  // taken off at another workstation meanwhile: nothing to do
+
+        Query linhas;
+        Linhas(linhas, {"select * from cadKitsRotaItens"});
+        linhas.SQL.Add(QStringLiteral("where idKitRota=") + Id(idKitRota));
+        linhas.Open();
+        Query baixa;
+        Linhas(baixa, {"update estoquerota set", " qnt=qnt-:qnt", " where idproduto=:idproduto", " and idRota=:idRota"});
+        for (linhas.First(); !linhas.Eof(); linhas.Next()) {
+            const double qnt = linhas.FieldByName(QStringLiteral("qtKitsRota")).AsFloat() *
+                               linhas.FieldByName(QStringLiteral("qt")).AsFloat();
+            baixa.ParamByName(QStringLiteral("qnt")).SetAsFloat(qnt);
+            baixa.ParamByName(QStringLiteral("idproduto")).SetAsInteger(linhas.FieldByName(QStringLiteral("codprod")).AsLargeInt());
+            baixa.ParamByName(QStringLiteral("idRota")).SetAsInteger(linhas.FieldByName(QStringLiteral("idRota")).AsLargeInt());
+            baixa.ExecSQL();
+        }
+
+        Linhas(q, {"delete from cadKitsRotaItens"});
+        q.SQL.Add(QStringLiteral("where idKitRota=") + Id(idKitRota));
+        q.ExecSQL();
+        // Quantities are floating point: what several loadings added and their removals took back may
+        // leave a remainder far below any real quantity, which counts as zero.
+        Linhas(q, {"delete from estoquerota"});
+        q.SQL.Add(QStringLiteral("where idRota=") + Id(idRota));
+        q.SQL.Add(QStringLiteral("and round(qnt, 4)=0"));
+        q.ExecSQL();
+        Audita(q.GetConnection(), {acao::KitRetirado, QStringLiteral("cadKitsRota"), idKitRota, idRota, anterior, {}});
+    });
 }
 
 TotaisCarga SomaCarga(qint64 idRota)

@@ -3,7 +3,7 @@
 #include "data/acoesauditoria.h"
 #include "data/query.h"
 #include "data/recusa.h"
-#include "data/rotafechada.h"
+#include "data/correcaodarota.h"
 #include "data/settings.h"
 #include "frame/auditoria.h"
 
@@ -18,6 +18,7 @@ const QStringList kCamposAuditados = {QStringLiteral("idproduto"), QStringLitera
 void InsereEstoque(qint64 idRota, qint64 idProduto, double preco, double qnt, qint64 idVendedor)
 {
     Query q;
+    ExigeCorrecaoDaRota(q.GetConnection(), int(idRota));
     for (const char* linha : {"insert into estoquerota set", " idloja=:idloja", ",idproduto=:idproduto", ",preco=:preco",
                               ",qnt=:qnt", ",brindes=:brindes", ",idVendedor=:idVendedor", ",idRota=:idRota",
                               ",datacadastro=:datacadastro", ",ativo=:ativo"})
@@ -34,61 +35,55 @@ void InsereEstoque(qint64 idRota, qint64 idProduto, double preco, double qnt, qi
     q.ExecSQL();
 }
 
-static qint64 LancaNoEstoqueUmaVez(qint64 idRota, qint64 idProduto, double qnt, qint64 idVendedor)
-{
-    Query q;
-    Connection& conexao = q.GetConnection();
-    // looked for under the route's lock: two workstations cannot both find the product missing
-    CorrecaoDaRota correcao(conexao, int(idRota));
-    q.SQL.Add(QStringLiteral("select * from  estoquerota where "));
-    q.SQL.Add(QStringLiteral("    idRota=:idRota"));
-    q.SQL.Add(QStringLiteral("and idproduto=:idproduto"));
-    q.ParamByName(QStringLiteral("idRota")).SetAsInteger(idRota);
-    q.ParamByName(QStringLiteral("idproduto")).SetAsInteger(idProduto);
-    q.Open();
-    if (!q.IsEmpty()) throw Recusa(QStringLiteral("Item já lançado"));
-
-    q.Close();
-    q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("select preco from produtos where id=:id"));
-    q.ParamByName(QStringLiteral("id")).SetAsInteger(idProduto);
-    q.Open();
-    if (q.IsEmpty()) throw Recusa(QStringLiteral("Produto não encontrado."));  // deleted meanwhile
-    const double preco = q.FieldByName(QStringLiteral("preco")).AsFloat();
-    // a pasted quantity reaches here unchecked by the box's keys
-    ExigeValorPermitido(qnt);
-    ExigeValorPermitido(qnt * preco);
-    InsereEstoque(idRota, idProduto, preco, qnt, idVendedor);
-
-    q.Close();
-    q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("select last_insert_id() id"));
-    q.Open();
-    const qint64 id = q.FieldByName(QStringLiteral("id")).AsLargeInt();
-    Audita(conexao, {acao::EstoqueIncluido, kTabela, id, idRota, {}, ResumoGravado(conexao, kTabela, id, kCamposAuditados)});
-    correcao.Commit();
-    return id;
-}
-
 qint64 LancaNoEstoque(qint64 idRota, qint64 idProduto, double qnt, qint64 idVendedor)
 {
-    return RepeteEmConflito([&] { return LancaNoEstoqueUmaVez(idRota, idProduto, qnt, idVendedor); });
-}
-
-static void RetiraDoEstoqueUmaVez(qint64 idRota, qint64 idEstoque)
-{
     Query q;
     Connection& conexao = q.GetConnection();
-    CorrecaoDaRota correcao(conexao, int(idRota));
-    const QString anterior = ResumoGravado(conexao, kTabela, idEstoque, kCamposAuditados);
-    q.SQL.Add(QStringLiteral("delete from estoquerota where id=") + QString::number(idEstoque));
-    q.ExecSQL();
-    if (q.RowsAffected() == 0) return;  // taken out at another workstation meanwhile
-    Audita(conexao, {acao::EstoqueExcluido, kTabela, idEstoque, idRota, anterior, {}});
-    correcao.Commit();
+    // looked for under the route's guard: two workstations cannot both find the product missing
+    return GuardedWrite(conexao, CorrecaoDaRota(int(idRota)), [&] {
+        q.Close();
+        q.SQL.Clear();
+        q.SQL.Add(QStringLiteral("select * from  estoquerota where "));
+        q.SQL.Add(QStringLiteral("    idRota=:idRota"));
+        q.SQL.Add(QStringLiteral("and idproduto=:idproduto"));
+        q.ParamByName(QStringLiteral("idRota")).SetAsInteger(idRota);
+        q.ParamByName(QStringLiteral("idproduto")).SetAsInteger(idProduto);
+        q.Open();
+        if (!q.IsEmpty()) throw Recusa(QStringLiteral("Item já lançado"));
+
+        q.Close();
+        q.SQL.Clear();
+        q.SQL.Add(QStringLiteral("select preco from produtos where id=:id"));
+        q.ParamByName(QStringLiteral("id")).SetAsInteger(idProduto);
+        q.Open();
+        if (q.IsEmpty()) throw Recusa(QStringLiteral("Produto não encontrado."));  // deleted meanwhile
+        const double preco = q.FieldByName(QStringLiteral("preco")).AsFloat();
+        // a pasted quantity reaches here unchecked by the box's keys
+        ExigeValorPermitido(qnt);
+        ExigeValorPermitido(qnt * preco);
+        InsereEstoque(idRota, idProduto, preco, qnt, idVendedor);
+
+        q.Close();
+        q.SQL.Clear();
+        q.SQL.Add(QStringLiteral("select last_insert_id() id"));
+        q.Open();
+        const qint64 id = q.FieldByName(QStringLiteral("id")).AsLargeInt();
+        Audita(conexao, {acao::EstoqueIncluido, kTabela, id, idRota, {}, ResumoGravado(conexao, kTabela, id, kCamposAuditados)});
+        return id;
+    });
 }
 
 void RetiraDoEstoque(qint64 idRota, qint64 idEstoque)
 {
-    RepeteEmConflito([&] { RetiraDoEstoqueUmaVez(idRota, idEstoque); });
+    Query q;
+    Connection& conexao = q.GetConnection();
+    GuardedWrite(conexao, CorrecaoDaRota(int(idRota)), [&] {
+        q.Close();
+        q.SQL.Clear();
+        const QString anterior = ResumoGravado(conexao, kTabela, idEstoque, kCamposAuditados);
+        q.SQL.Add(QStringLiteral("delete from estoquerota where id=") + QString::number(idEstoque));
+        q.ExecSQL();
+        if (q.RowsAffected() == 0) return;  // taken out at another workstation meanwhile
+        Audita(conexao, {acao::EstoqueExcluido, kTabela, idEstoque, idRota, anterior, {}});
+    });
 }

@@ -2,7 +2,7 @@
 #include <QtGlobal>
 
 // A new row of a route's stock, as kit loading and the stock editor both write it: store 1, no
-// gifts, active, created now.
+// gifts, active, created now. Only inside a correction of the route (else it throws DbError).
 void InsereEstoque(qint64 idRota, qint64 idProduto, double preco, double qnt, qint64 idVendedor);
 
 // The stock editor's changes, each one transaction under the route's lock with its audit row; a

@@ -2,8 +2,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include "data/correcaodarota.h"
 #include "frame/openscreen.h"
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 #include "routes/tfrmdetrota.h"
 #include "routes/tfrmestoque.h"
 #include "routes/tfrmkitrota.h"
@@ -222,6 +223,46 @@ bool TfrmCadRota::Verifica()
     if (!inicio.IsNull() && !fim.IsNull() && fim.AsDateTime() < inicio.AsDateTime())
         return Recusa(dtF, QStringLiteral("A data final deve ser igual ou posterior à inicial."), kTitulo);
     return true;
+}
+
+namespace {
+
+// What the settlement of a route read of it: its seller, its vehicle and its dates.
+struct LidoPeloAcerto {
+    qint64 vendedor = 0, veiculo = 0;
+    QDateTime inicio, fim;
+
+    static LidoPeloAcerto De(const DataSet& rota)
+    {
+        const auto data = [&](const char* campo) {
+            const Field& f = rota.FieldByName(QString::fromLatin1(campo));
+            return f.IsNull() ? QDateTime() : f.AsDateTime();
+        };
+        return {rota.FieldByName(QStringLiteral("idRef")).AsLargeInt(), rota.FieldByName(QStringLiteral("veiculo")).AsLargeInt(),
+                data("inicio"), data("fim")};
+    }
+    bool operator==(const LidoPeloAcerto&) const = default;
+};
+
+} // namespace
+
+// A stored route keeps, while its closing is current, what its settlement read: a change of its
+// seller, vehicle or dates is refused like any correction of a closed route; its name, km and the
+// rest stay free. The typed values are taken here, so every try compares what was typed.
+WriteGuard TfrmCadRota::GuardaAoGravar() const
+{
+    if (novo || qryRota->FieldByName(QStringLiteral("id")).IsNull()) return WriteGuard::None();
+    const int rota = qryRota->FieldByName(QStringLiteral("id")).AsInteger();
+    const LidoPeloAcerto digitado = LidoPeloAcerto::De(*qryRota);
+    WriteGuard guarda = WriteGuard::Key(ChaveDaRota(rota));
+    guarda.check = [rota, digitado](Connection& conexao) {
+        Query gravada(nullptr, &conexao);
+        gravada.SQL.Add(QStringLiteral("select idRef, veiculo, inicio, fim from rotas where id=:id"));
+        gravada.ParamByName(QStringLiteral("id")).SetAsInteger(rota);
+        gravada.Open();
+        if (!gravada.IsEmpty() && LidoPeloAcerto::De(gravada) != digitado) ExigeRotaAberta(conexao, rota);
+    };
+    return guarda;
 }
 
 void TfrmCadRota::AposSalvar()

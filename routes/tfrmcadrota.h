@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <functional>
-#include "registers/tfrmcadastro.h"
+#include "frame/tfrmcadastro.h"
 #include "widgets/datetimeedits.h"
 #include "widgets/dbcheckbox.h"
 #include "widgets/dbedit.h"
@@ -55,6 +55,7 @@ protected:
     void AbrirListas() override;
     void Padroes() override;
     bool Verifica() override;
+    WriteGuard GuardaAoGravar() const override;
     void AposSalvar() override;
     bool FormKeyDown(QKeyEvent* e) override;
 

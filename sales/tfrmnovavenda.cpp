@@ -8,14 +8,13 @@
 #include "core/numberformat.h"
 #include "data/acoesauditoria.h"
 #include "data/recusa.h"
-#include "data/rotafechada.h"
+#include "data/correcaodarota.h"
 #include "data/settings.h"
 #include "frame/auditoria.h"
 #include "frame/figuras.h"
 #include "frame/openscreen.h"
 #include "frame/screenparts.h"
 #include "frame/valuehelpers.h"
-#include "registers/tfrmcadcliente.h"
 #include "widgets/errorboundary.h"
 #include "widgets/seams.h"
 
@@ -71,8 +70,9 @@ QWidget* bloco(const QString& caption, QLabel* primeira, QLabel* segunda = nullp
 
 } // namespace
 
-TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::function<void()> Pesquisar)
-    : TfrmModelo(owner), pesquisar_(std::move(Pesquisar))
+TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::function<void()> Pesquisar,
+                             AbreClientes abreClientes)
+    : TfrmModelo(owner), pesquisar_(std::move(Pesquisar)), abreClientes_(std::move(abreClientes))
 {
     setObjectName(QStringLiteral("frmNovaVenda"));
     setWindowTitle(QStringLiteral("Nova Venda"));
@@ -350,7 +350,7 @@ void TfrmNovaVenda::btnNovoClick()
     {
         auto semFicha = qScopeGuard([this] { EsqueceFicha(); });
         // numbered and created under the route's lock, in one transaction
-        const bool criada = CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
+        const bool criada = GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), [&] {
             // the next number among the cards of this route and seller: only numbers made of digits
             // that fit in 18 of them count ("-5", "12A" or a 20-digit number typed by mistake would
             // otherwise give a negative, a rounded or no next number), so the sum never overflows
@@ -388,8 +388,8 @@ void TfrmNovaVenda::btnNovoClick()
             // the card is the row this insert made, whatever other workstations insert meanwhile
             id = tblPedido->FieldByName(QStringLiteral("id")).AsLargeInt();
             Registra(acao::FichaIncluida, kPedido, id, {}, ResumoGravado(Conexao(), kPedido, id, kCamposFicha));
-            if (!ReabreFicha(id, false)) return false;
-            correcao.Commit();
+            // the card was inserted in this very transaction: not finding it is a fault of the server
+            if (!ReabreFicha(id, false)) throw DbError(QStringLiteral("A ficha criada não foi encontrada."));
             return true;
         });
         if (!criada) return;
@@ -419,6 +419,7 @@ void TfrmNovaVenda::EsqueceFicha()
 
 bool TfrmNovaVenda::ReabreFicha(qint64 id, bool correcao)
 {
+    ExigeCorrecaoDaRota(Conexao(), int(RotaCod()));
     tblPedido->Close();
     tblPedido->SQL.Clear();
     tblPedido->SQL.Add(QStringLiteral("select * from pedidocliente"));
@@ -442,9 +443,8 @@ void TfrmNovaVenda::AbreFicha(qint64 id)
         // a card that cannot be opened (deleted meanwhile at another workstation, a closed route)
         // leaves the screen with none
         auto semFicha = qScopeGuard([this] { EsqueceFicha(); });
-        const bool aberta = CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
+        const bool aberta = GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), [&] {
             if (!ReabreFicha(id, true)) return false;
-            correcao.Commit();
             return true;
         });
         if (!aberta) return;
@@ -517,7 +517,7 @@ void TfrmNovaVenda::btnInserirClick()
     const Money quantidade = Money::fromUnits(qt * Money::kScale);
     // the card's line of the product is looked for under the route's lock, in the transaction that
     // writes it: two workstations cannot both find none and make two
-    CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
+    GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), [&] {
         // the card may have been deleted at another workstation since it was opened here: its line
         // would be an orphan. Held until the line is in, so that it cannot go meanwhile.
         qryEu->Close();
@@ -566,7 +566,6 @@ void TfrmNovaVenda::btnInserirClick()
         const qint64 linha = qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt();
         Registra(nova ? acao::ItemIncluido : acao::ItemAlterado, kLinhas, linha, anterior,
                  ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha));
-        correcao.Commit();
     });
     qryPedidoItens->Close();
     qryLista->Refresh();
@@ -576,7 +575,7 @@ void TfrmNovaVenda::Excluir1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty()) return;  // no line to delete
     const qint64 linha = qryLista->FieldByName(QStringLiteral("Linha")).AsLargeInt();
-    CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& correcao) {
+    GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), [&] {
         const QString anterior = ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha);
         qryEu->Close();
         qryEu->SQL.Clear();
@@ -585,7 +584,6 @@ void TfrmNovaVenda::Excluir1Click()
         // one deleted at another workstation meanwhile is no change of this one
         if (qryEu->RowsAffected() > 0) {
             Registra(acao::ItemExcluido, kLinhas, linha, anterior, {});
-            correcao.Commit();
         }
     });
     qryLista->Refresh();
@@ -600,13 +598,11 @@ void TfrmNovaVenda::btnAlterarClick()
 void TfrmNovaVenda::btnSalvarClick()
 {
     if (!tblPedido->Editing() || NumID <= 0) return;
-    RepeteComODigitado(*tblPedido, [&] {
-        CorrecaoDaRota correcao(Conexao(), int(RotaCod()));
+    GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), *tblPedido, [&] {
         const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
         tblPedido->Post();
         const QString novo = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
         if (novo != anterior) Registra(acao::FichaAlterada, kPedido, NumID, anterior, novo);
-        correcao.Commit();
     });
     if (pesquisar_) pesquisar_();
 }
@@ -618,7 +614,7 @@ void TfrmNovaVenda::btnCancelarClick()
         ui::MsgAnswer::Yes) {
         {
             // the card and its lines go together or not at all, with the audit row
-            CorrigeRota(Conexao(), int(RotaCod()), [&](CorrecaoDaRota& apaga) {
+            GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), [&] {
                 const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
                 qryEu->Close();
                 qryEu->SQL.Clear();
@@ -638,7 +634,6 @@ void TfrmNovaVenda::btnCancelarClick()
                              anterior + (anterior.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("linhas=") +
                                  QString::number(linhas),
                              {});
-                apaga.Commit();
             });
         }
         tblPedido->Cancel();
@@ -650,7 +645,10 @@ void TfrmNovaVenda::btnCancelarClick()
     Close();
 }
 
-void TfrmNovaVenda::AdvGlowButton1Click() { OpenScreen(frmCadCliente, this); }
+void TfrmNovaVenda::AdvGlowButton1Click()
+{
+    if (abreClientes_) abreClientes_(this);
+}
 
 void TfrmNovaVenda::btnAtualizarClick()
 {

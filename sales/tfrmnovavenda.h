@@ -10,7 +10,7 @@
 #include "data/datasource.h"
 #include "data/query.h"
 #include "frame/tfrmmodelo.h"
-#include "registers/barraregistro.h"
+#include "frame/barraregistro.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dblookupcombobox.h"
@@ -25,8 +25,11 @@ class TfrmNovaVenda : public TfrmModelo {
 public:
     // rota: the route the card belongs to. NumID: the card to correct, or 0 for a new sale (the
     // card is then created by Novo). Pesquisar: the opener's search, run again when a card has
-    // been saved or deleted so that the opener shows it as it now is.
-    TfrmNovaVenda(QWidget* owner, int rota, qint64 NumID, std::function<void()> Pesquisar);
+    // been saved or deleted so that the opener shows it as it now is. abreClientes: opens the
+    // customer register ("Cadastro de Clientes"), as the program wires it.
+    using AbreClientes = std::function<void(QWidget* owner)>;
+    TfrmNovaVenda(QWidget* owner, int rota, qint64 NumID, std::function<void()> Pesquisar,
+                  AbreClientes abreClientes = {});
 
     QToolButton *btnNovo, *btnAlterar, *btnSalvar, *btnCancelar, *btnExcluir;
     // header: the route and its seller, blinking
@@ -72,7 +75,8 @@ private:
     // No card open: NumID 0, the card and its lines closed, only Novo and Sair at hand.
     void EsqueceFicha();
     // Opens card `id` and marks it as being worked on (ativo 0), inside the caller's correction of
-    // the route; the correction of a card the opener gave is audited. False when the card is gone.
+    // the route (outside one it throws); the correction of a card the opener gave is audited.
+    // False when the card is gone.
     bool ReabreFicha(qint64 id, bool correcao);
     // Opens the card the opener gave for correction, with its lines; refused on a closed route.
     void AbreFicha(qint64 id);
@@ -89,6 +93,7 @@ private:
 
     BarraRegistro barra_;
     std::function<void()> pesquisar_;
+    AbreClientes abreClientes_;
 };
 
 extern TfrmNovaVenda* frmNovaVenda;

@@ -14,8 +14,8 @@
 
 TfrmPedidos* frmPedidos = nullptr;
 
-TfrmPedidos::TfrmPedidos(QWidget* owner, AbreExtrato abreExtrato)
-    : TfrmModelo(owner), abreExtrato_(std::move(abreExtrato))
+TfrmPedidos::TfrmPedidos(QWidget* owner, AbreExtrato abreExtrato, AbreClientes abreClientes)
+    : TfrmModelo(owner), abreExtrato_(std::move(abreExtrato)), abreClientes_(std::move(abreClientes))
 {
     setObjectName(QStringLiteral("frmPedidos"));
     setWindowTitle(QStringLiteral("PEDIDOS"));
@@ -155,7 +155,7 @@ void TfrmPedidos::AdvGlowButton1Click()
         DBLookupComboBox1->setFocus();
         return;
     }
-    OpenScreen(frmNovaVenda, this, int(rota), qint64(0), [this] { btnPesquisarClick(); });
+    OpenScreen(frmNovaVenda, this, int(rota), qint64(0), [this] { btnPesquisarClick(); }, abreClientes_);
 }
 
 void TfrmPedidos::Extrato1Click()

@@ -21,7 +21,9 @@ class TfrmPedidos : public TfrmModelo {
 public:
     // The customer's statement, opened by the program's opener (none: no such menu entry).
     using AbreExtrato = std::function<void(QWidget* owner, qint64 idCliente)>;
-    explicit TfrmPedidos(QWidget* owner, AbreExtrato abreExtrato = {});
+    // The customer register, for the new sale's "Cadastro de Clientes".
+    using AbreClientes = std::function<void(QWidget* owner)>;
+    explicit TfrmPedidos(QWidget* owner, AbreExtrato abreExtrato = {}, AbreClientes abreClientes = {});
 
     QToolButton* btnPesquisar;
     QToolButton* AdvGlowButton1;  // "Nova Venda"
@@ -47,6 +49,7 @@ protected:
 
 private:
     AbreExtrato abreExtrato_;
+    AbreClientes abreClientes_;
 };
 
 extern TfrmPedidos* frmPedidos;

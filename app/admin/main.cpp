@@ -19,6 +19,7 @@
 #include "data/dberror.h"
 #include "data/estrutura.h"
 #include "data/recusa.h"
+#include "data/servererrors.h"
 #include "data/settings.h"
 #include "data/upgrades.h"
 
@@ -120,15 +121,13 @@ void CriaBancoNoServidor(const DbSettings& s)
     Diz(QStringLiteral("Banco de dados %1 criado no servidor %2.").arg(s.name, s.host));
 }
 
-constexpr int kBancoDesconhecido = 1049;  // the server's "Unknown database"
-
 int CriarBanco(const DbSettings& s, const QString& pasta)
 {
     try {
         Connection teste(s);
         teste.run(QStringLiteral("SELECT 1"), {});
     } catch (const DbError& e) {
-        if (e.code() != kBancoDesconhecido) throw;
+        if (e.code() != servererror::kUnknownDatabase) throw;
         CriaBancoNoServidor(s);
     }
     Connection conn(s);

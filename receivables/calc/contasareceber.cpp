@@ -225,29 +225,29 @@ template <typename Fn>
 void LeFichas(Connection& connection, Selecao s, const QString& ordem, const QDate& data, bool soPendentes,
               Fn&& cadaFicha)
 {
-    Transaction leitura(connection);  // every statement sees the same rows
-    const SomasPorFicha somas = LeSomas(connection, s);
-    s.condicoes << kExisteLinha;
-    const Somas vazia{};
-    // the texts many cards repeat, made once and shared
-    QHash<qint64, QString> vendedores;
-    QHash<int, QString> situacoes;
-    Le(connection, kCartoes, kVendedor, s, {ordem}, [&](const ReadRow& r) {
-        const Somas* const found = somas.Find(r.Integer(0));
-        const Somas& ficha = found ? *found : vazia;
-        const Money emAberto = EmAberto(ficha);
-        if (soPendentes && emAberto <= Money()) return;
-        FichaAReceber f = Ficha(r, ficha, emAberto, data);
-        auto vendedor = vendedores.find(f.idRef);
-        if (vendedor == vendedores.end()) vendedor = vendedores.insert(f.idRef, r.Text(4));
-        f.vendedor = *vendedor;
-        const int chave = f.pendente ? f.diasAtraso : -1;
-        auto situacao = situacoes.find(chave);
-        if (situacao == situacoes.end()) situacao = situacoes.insert(chave, Situacao(f));
-        f.situacao = *situacao;
-        cadaFicha(r, std::move(f));
+    ReadInOneSnapshot(connection, [&] {
+        const SomasPorFicha somas = LeSomas(connection, s);
+        s.condicoes << kExisteLinha;
+        const Somas vazia{};
+        // the texts many cards repeat, made once and shared
+        QHash<qint64, QString> vendedores;
+        QHash<int, QString> situacoes;
+        Le(connection, kCartoes, kVendedor, s, {ordem}, [&](const ReadRow& r) {
+            const Somas* const found = somas.Find(r.Integer(0));
+            const Somas& ficha = found ? *found : vazia;
+            const Money emAberto = EmAberto(ficha);
+            if (soPendentes && emAberto <= Money()) return;
+            FichaAReceber f = Ficha(r, ficha, emAberto, data);
+            auto vendedor = vendedores.find(f.idRef);
+            if (vendedor == vendedores.end()) vendedor = vendedores.insert(f.idRef, r.Text(4));
+            f.vendedor = *vendedor;
+            const int chave = f.pendente ? f.diasAtraso : -1;
+            auto situacao = situacoes.find(chave);
+            if (situacao == situacoes.end()) situacao = situacoes.insert(chave, Situacao(f));
+            f.situacao = *situacao;
+            cadaFicha(r, std::move(f));
+        });
     });
-    leitura.Commit();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "settlement/calc/acerto.h"
 #include "data/datamodule.h"
-#include "data/rotafechada.h"
+#include "data/correcaodarota.h"
 #include "settlement/calc/valores.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <QRegularExpression>
 #include "data/acoesauditoria.h"
 #include "data/recusa.h"
-#include "data/rotafechada.h"
+#include "data/correcaodarota.h"
 #include "data/settings.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
@@ -122,7 +122,7 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
     ins.ParamByName(QStringLiteral("dtPagamento")).SetAsDate(dtPagamento);
     ins.ParamByName(QStringLiteral("Detalhes")).SetAsString(detalhes);
     ins.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(rota));
-    CorrigeRota(Conexao(), rota, [&](CorrecaoDaRota& correcao) {
+    GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
         ins.ExecSQL();
         Query novo(nullptr, connection_);
         novo.SQL.Add(QStringLiteral("select last_insert_id() id"));
@@ -130,7 +130,6 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
         const qint64 id = novo.FieldByName(QStringLiteral("id")).AsLargeInt();
         Audita({acao::DespesaIncluida, QStringLiteral("despesas"), id, rota, {},
                 ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados)});
-        correcao.Commit();
     });
     AtualizaDespesas();
     return true;
@@ -141,7 +140,7 @@ bool Acerto::ExcluirDespesa()
     if (!qryDespesas.Active() || qryDespesas.IsEmpty()) return false;
     const qint64 id = qryDespesas.FieldByName(QStringLiteral("id")).AsLargeInt();
     const int rota = RotaPesquisada();  // the list's route
-    CorrigeRota(Conexao(), rota, [&](CorrecaoDaRota& correcao) {
+    GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados);
         Query del(nullptr, connection_);
         del.SQL.Add(QStringLiteral("delete from despesas where id=") + QString::number(id));
@@ -149,7 +148,6 @@ bool Acerto::ExcluirDespesa()
         // one deleted at another workstation meanwhile is no change of this one
         if (del.RowsAffected() > 0) {
             Audita({acao::DespesaExcluida, QStringLiteral("despesas"), id, rota, anterior, {}});
-            correcao.Commit();
         }
     });
     AtualizaDespesas();

@@ -1,6 +1,6 @@
 // Card lines sent twice for the same product: one of the repeated lines goes, the later entry.
 #include "data/acoesauditoria.h"
-#include "data/rotafechada.h"
+#include "data/correcaodarota.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
 
@@ -49,7 +49,7 @@ QList<Acerto::LinhaRetirada> Acerto::ResolverDuplicados(int idPedido)
     const int rota = qFicha.IsEmpty() ? 0 : qFicha.FieldByName(QStringLiteral("rota")).AsInteger();
     const QString ficha = qFicha.IsEmpty() ? QString() : qFicha.FieldByName(QStringLiteral("ficha")).AsString();
 
-    return CorrigeRota(Conexao(), rota, [&](CorrecaoDaRota& correcao) {
+    return GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
         QList<LinhaRetirada> retiradas;
         Query qDup(nullptr, connection_);
         qDup.SQL.Add(QStringLiteral("select  idProduto, count(*) t from estoqueficha"));
@@ -87,7 +87,6 @@ QList<Acerto::LinhaRetirada> Acerto::ResolverDuplicados(int idPedido)
             retiradas.append({ficha, qAcha.FieldByName(QStringLiteral("nome")).AsString(), qnt.AsFloat(),
                               (Exato(qnt) * Exato(qAcha.FieldByName(QStringLiteral("preco")))).toMoney()});
         }
-        correcao.Commit();
         return retiradas;
     });
 }

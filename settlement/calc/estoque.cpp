@@ -1,6 +1,6 @@
 // Stock of the route: loaded, sold, returned by customers, and the balance per product.
 #include "data/acoesauditoria.h"
-#include "data/rotafechada.h"
+#include "data/correcaodarota.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
 
@@ -218,7 +218,7 @@ bool Acerto::ExcluirDevolucao()
     if (!qItensDev.Active() || qItensDev.IsEmpty()) return false;
     const qint64 id = qItensDev.FieldByName(QStringLiteral("id")).AsLargeInt();
     const int rota = RotaPesquisada();  // the route the return was collected on
-    CorrigeRota(Conexao(), rota, [&](CorrecaoDaRota& correcao) {
+    GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("recolhimentomercadoria"), id,
                                                {QStringLiteral("idPedido"), QStringLiteral("idProduto"),
                                                 QStringLiteral("devolveu"), QStringLiteral("data"),
@@ -230,7 +230,6 @@ bool Acerto::ExcluirDevolucao()
         // one deleted at another workstation meanwhile is no change of this one
         if (del.RowsAffected() > 0) {
             Audita({acao::DevolucaoExcluida, QStringLiteral("recolhimentomercadoria"), id, rota, anterior, {}});
-            correcao.Commit();
         }
     });
     qItensDev.Refresh();

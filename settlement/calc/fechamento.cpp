@@ -4,8 +4,7 @@
 #include <QSqlQuery>
 #include "core/numberformat.h"
 #include "data/acoesauditoria.h"
-#include "data/rotafechada.h"
-#include "data/transaction.h"
+#include "data/correcaodarota.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/valores.h"
 
@@ -219,85 +218,72 @@ void AbreHistorico(Query& historico, int idRota)
     historico.Open();
 }
 
-namespace {
-
-ResultadoFechamento FechaRotaUmaVez(Connection& connection, Fechamento f, const EsperadoDaRota& visto,
-                                    const Auditor& audita)
+ResultadoFechamento FechaRota(Connection& connection, Fechamento fechamento, const EsperadoDaRota& visto,
+                              const Auditor& audita)
 {
-    // the route's lock, then the transaction: no closing or correction of the route from another
-    // workstation between the checks and the write. On a cluster, whose nodes do not share the
-    // lock, the route's shared row (and the unique key on the current closing) stand behind it:
-    // the second of two at once is refused at its commit, and tried again it finds the route closed.
-    TransacaoDaRota transacao(connection, f.idRota);
-    if (std::optional<Fechamento> atual = FechamentoAtual(connection, f.idRota)) return {false, false, *atual};
-    // what is stored is what the office counted against: the route as it is now
-    if (EsperadoAgora(connection, f.idRota) != visto) return {false, true, f};
+    // the route's guard: no closing or correction of the route from another workstation between
+    // the checks and the write. On a cluster, whose nodes do not share the lock, the route's shared
+    // row and the unique key on the current closing stand behind it: the second of two at once is
+    // refused at its commit, and tried again it finds the route closed.
+    const ResultadoFechamento r = GuardedWrite(connection, FechamentoDaRota(fechamento.idRota), [&]() -> ResultadoFechamento {
+        Fechamento f = fechamento;
+        if (std::optional<Fechamento> atual = FechamentoAtual(connection, f.idRota)) return {false, false, *atual};
+        // what is stored is what the office counted against: the route as it is now
+        if (EsperadoAgora(connection, f.idRota) != visto) return {false, true, f};
 
-    Query ins(nullptr, &connection);
-    ins.SQL.Add(QStringLiteral("insert into fechamentos set"));
-    ins.SQL.Add(QStringLiteral("idRota=:idRota, DataHora=NOW(), idUsuario=:idUsuario, Usuario=:Usuario"));
-    ins.SQL.Add(QStringLiteral(",ComissaoRetida=:ComissaoRetida, Comissao=:Comissao"));
-    ins.SQL.Add(QStringLiteral(",DespesasDinheiro=:DespesasDinheiro, Depositos=:Depositos"));
-    for (int i = 0; i < kNumFormas; ++i)
-        for (const char* figura : {"Esperado", "Conferido", "Diferenca"})
-            ins.SQL.Add(QStringLiteral(",%1=:%1").arg(Coluna(figura, i)));
-    ins.SQL.Add(QStringLiteral(",Observacao=:Observacao, Atual=1"));
-    // amounts as exact decimal text
-    const auto valor = [&ins](const QString& nome, Money m) { ins.ParamByName(nome).SetAsString(m.toDecimalString()); };
-    ins.ParamByName(QStringLiteral("idRota")).SetAsInteger(f.idRota);
-    ins.ParamByName(QStringLiteral("idUsuario")).SetAsInteger(f.idUsuario);
-    ins.ParamByName(QStringLiteral("Usuario")).SetAsString(f.usuario);
-    ins.ParamByName(QStringLiteral("ComissaoRetida")).SetAsInteger(f.comissaoRetida ? 1 : 0);
-    valor(QStringLiteral("Comissao"), f.comissao);
-    valor(QStringLiteral("DespesasDinheiro"), f.despesasDinheiro);
-    valor(QStringLiteral("Depositos"), f.depositos);
-    for (int i = 0; i < kNumFormas; ++i) {
-        valor(Coluna("Esperado", i), f.esperado[i]);
-        valor(Coluna("Conferido", i), f.conferido[i]);
-        valor(Coluna("Diferenca", i), f.Diferenca(i));
-    }
-    ins.ParamByName(QStringLiteral("Observacao")).SetAsString(f.observacao);
-    ins.ExecSQL();
-    f.id = UltimoId(connection);
+        Query ins(nullptr, &connection);
+        ins.SQL.Add(QStringLiteral("insert into fechamentos set"));
+        ins.SQL.Add(QStringLiteral("idRota=:idRota, DataHora=NOW(), idUsuario=:idUsuario, Usuario=:Usuario"));
+        ins.SQL.Add(QStringLiteral(",ComissaoRetida=:ComissaoRetida, Comissao=:Comissao"));
+        ins.SQL.Add(QStringLiteral(",DespesasDinheiro=:DespesasDinheiro, Depositos=:Depositos"));
+        for (int i = 0; i < kNumFormas; ++i)
+            for (const char* figura : {"Esperado", "Conferido", "Diferenca"})
+                ins.SQL.Add(QStringLiteral(",%1=:%1").arg(Coluna(figura, i)));
+        ins.SQL.Add(QStringLiteral(",Observacao=:Observacao, Atual=1"));
+        // amounts as exact decimal text
+        const auto valor = [&ins](const QString& nome, Money m) { ins.ParamByName(nome).SetAsString(m.toDecimalString()); };
+        ins.ParamByName(QStringLiteral("idRota")).SetAsInteger(f.idRota);
+        ins.ParamByName(QStringLiteral("idUsuario")).SetAsInteger(f.idUsuario);
+        ins.ParamByName(QStringLiteral("Usuario")).SetAsString(f.usuario);
+        ins.ParamByName(QStringLiteral("ComissaoRetida")).SetAsInteger(f.comissaoRetida ? 1 : 0);
+        valor(QStringLiteral("Comissao"), f.comissao);
+        valor(QStringLiteral("DespesasDinheiro"), f.despesasDinheiro);
+        valor(QStringLiteral("Depositos"), f.depositos);
+        for (int i = 0; i < kNumFormas; ++i) {
+            valor(Coluna("Esperado", i), f.esperado[i]);
+            valor(Coluna("Conferido", i), f.conferido[i]);
+            valor(Coluna("Diferenca", i), f.Diferenca(i));
+        }
+        ins.ParamByName(QStringLiteral("Observacao")).SetAsString(f.observacao);
+        ins.ExecSQL();
+        f.id = UltimoId(connection);
 
-    audita(connection, {acao::RotaFechada, QStringLiteral("fechamentos"), f.id, f.idRota, {}, ResumoDoFechamento(f)});
-    transacao.Commit();
+        audita(connection, {acao::RotaFechada, QStringLiteral("fechamentos"), f.id, f.idRota, {}, ResumoDoFechamento(f)});
+        return {true, false, f};
+    });
+    if (!r.gravado) return r;
     // as stored: with the server's time
-    const std::optional<Fechamento> gravado = FechamentoPorId(connection, f.id);
-    return {true, false, gravado ? *gravado : f};
-}
-
-} // namespace
-
-ResultadoFechamento FechaRota(Connection& connection, Fechamento f, const EsperadoDaRota& visto, const Auditor& audita)
-{
-    // a duplicate current closing (1062): another node's closing landed after the check
-    return RepeteEmConflito([&] { return FechaRotaUmaVez(connection, f, visto, audita); }, {1062});
-}
-
-static bool ReabreRotaUmaVez(Connection& connection, const Fechamento& f, qint64 idUsuario, const QString& usuario,
-                             const Auditor& audita)
-{
-    TransacaoDaRota transacao(connection, f.idRota);
-    Query up(nullptr, &connection);
-    up.SQL.Add(QStringLiteral("update fechamentos set Atual=NULL, ReabertoEm=NOW()"));
-    up.SQL.Add(QStringLiteral(",idUsuarioReabriu=:idUsuario, UsuarioReabriu=:Usuario"));
-    up.SQL.Add(QStringLiteral("where id=") + QString::number(f.id) + QStringLiteral(" and Atual=1"));
-    up.ParamByName(QStringLiteral("idUsuario")).SetAsInteger(idUsuario);
-    up.ParamByName(QStringLiteral("Usuario")).SetAsString(usuario);
-    up.ExecSQL();
-    if (up.RowsAffected() != 1) return false;  // reopened meanwhile: nothing to take back
-
-    audita(connection, {acao::RotaReaberta, QStringLiteral("fechamentos"), f.id, f.idRota, ResumoDoFechamento(f),
-                        QStringLiteral("REABERTO")});
-    transacao.Commit();
-    return true;
+    const std::optional<Fechamento> gravado = FechamentoPorId(connection, r.fechamento.id);
+    return {true, false, gravado ? *gravado : r.fechamento};
 }
 
 bool ReabreRota(Connection& connection, const Fechamento& f, qint64 idUsuario, const QString& usuario,
                 const Auditor& audita)
 {
-    return RepeteEmConflito([&] { return ReabreRotaUmaVez(connection, f, idUsuario, usuario, audita); });
+    return GuardedWrite(connection, FechamentoDaRota(f.idRota), [&] {
+        Query up(nullptr, &connection);
+        up.SQL.Add(QStringLiteral("update fechamentos set Atual=NULL, ReabertoEm=NOW()"));
+        up.SQL.Add(QStringLiteral(",idUsuarioReabriu=:idUsuario, UsuarioReabriu=:Usuario"));
+        up.SQL.Add(QStringLiteral("where id=") + QString::number(f.id) + QStringLiteral(" and Atual=1"));
+        up.ParamByName(QStringLiteral("idUsuario")).SetAsInteger(idUsuario);
+        up.ParamByName(QStringLiteral("Usuario")).SetAsString(usuario);
+        up.ExecSQL();
+        if (up.RowsAffected() != 1) return false;  // reopened meanwhile: nothing to take back
+
+        audita(connection, {acao::RotaReaberta, QStringLiteral("fechamentos"), f.id, f.idRota, ResumoDoFechamento(f),
+                            QStringLiteral("REABERTO")});
+        return true;
+    });
 }
 
 QString ResumoDoFechamento(const Fechamento& f)

@@ -1,7 +1,10 @@
 // The screens the main window's buttons open, as the program wires them.
 #include <gtest/gtest.h>
 #include "app/program.h"
+#include "registers/tfrmcadcliente.h"
 #include "routes/tfrmcadrota.h"
+#include "sales/tfrmnovavenda.h"
+#include "sales/tfrmpedidos.h"
 #include "settlement/ui/tfrmprestacaodecontas.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdb.h"
@@ -47,6 +50,45 @@ TEST(ProgramScreens, PedidosOpensTheOrdersBrowserAndDespesasTheRouteList)
         EXPECT_EQ(caption, QString::fromLatin1(c.caption));
         EXPECT_EQ(msgs.Count(), 0);
     }
+}
+
+TEST(ProgramScreens, TheNewSaleOpensTheCustomerRegisterWithItsStatementAsTheMainWindowDoes)
+{
+    testdb::Clear({QStringLiteral("usuarios"), QStringLiteral("rotas"), QStringLiteral("clientes"),
+                   QStringLiteral("pedidocliente"), QStringLiteral("estoqueficha")});
+    testdb::Exec(QStringLiteral("insert into usuarios (id, nome, login, senha, nivel, ativo, loja) values "
+                                "(2, 'MARIA APARECIDA', 'MARIA', 'S2', '5', 1, 'MATRIZ')"));
+    testdb::Exec(QStringLiteral("insert into rotas (id, rota, mes, idRef, ativo, veiculo, kminicial, kmfinal) values "
+                                "(1, 'ROTA NORTE', 'JANEIRO', 2, 1, 1, 0, 0)"));
+    const ScreenOpeners s = ProgramScreens();
+    bool extratoNoPrincipal = false, extratoNaVenda = false;
+    ui::ScriptedMessages msgs;
+    ui::ScriptedModal modal;
+    modal.Drive([&](QDialog* d) {
+        extratoNoPrincipal = !static_cast<TfrmCadCliente*>(d)->btnExtrato->isHidden();
+        static_cast<TfrmModelo*>(d)->Close();
+    });
+    s.CadCliente(nullptr);
+    modal.Drive([](QDialog* d) {
+             auto* pedidos = static_cast<TfrmPedidos*>(d);
+             ASSERT_TRUE(pedidos->DBLookupComboBox1->PickText(QStringLiteral("ROTA NORTE - MARIA APARECIDA")));
+             pedidos->AdvGlowButton1->click();
+             pedidos->Close();
+         })
+        .Drive([](QDialog* d) {
+            static_cast<TfrmNovaVenda*>(d)->AdvGlowButton1->click();
+            static_cast<TfrmModelo*>(d)->Close();
+        })
+        .Drive([&](QDialog* d) {
+            extratoNaVenda = !static_cast<TfrmCadCliente*>(d)->btnExtrato->isHidden();
+            static_cast<TfrmModelo*>(d)->Close();
+        });
+    s.Pedidos(nullptr);
+    DisposeClosed();
+    EXPECT_EQ(modal.Opened(), std::vector<QString>({"frmCadCliente", "frmPedidos", "frmNovaVenda", "frmCadCliente"}));
+    EXPECT_TRUE(extratoNoPrincipal);
+    EXPECT_TRUE(extratoNaVenda);
+    EXPECT_EQ(msgs.Count(), 0);
 }
 
 TEST(ProgramScreens, PrestacaoDeContasOpensTheSettlementWhileItIsShown)

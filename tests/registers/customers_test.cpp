@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include "core/userformats.h"
 #include "registers/tfrmcadcliente.h"
@@ -213,6 +214,31 @@ TEST_F(Customers, PlaceholderCpfIsReportedButSavedAsNull)
     t->btnSalvar->click();
     EXPECT_EQ(msgs.Count(), 0);
     EXPECT_EQ(Count(QStringLiteral("nome = 'ANA PAULA' and bairro = 'CENTRO NOVO' and cpf is null")), 1);
+    t->Close();
+}
+
+// The placeholder CPF is cleared in the save's own transaction: when the clearing fails (here the
+// server refuses it), the customer is not stored either, and what was typed stays for Salvar.
+TEST_F(Customers, ThePlaceholderCpfIsClearedInTheSavesOwnWrite)
+{
+    testdb::Exec(QStringLiteral("create trigger cpf_preso before update on clientes for each row "
+                                "signal sqlstate '45000' set message_text = 'cpf preso'"));
+    auto semGatilho = qScopeGuard([] { testdb::Exec(QStringLiteral("drop trigger if exists cpf_preso")); });
+    auto t = Open();
+    t->btnNovo->click();
+    Fill(t, Entry{.cpf = QStringLiteral("00000000000")});
+    ui::ScriptedMessages msgs;
+    t->btnSalvar->click();
+    ASSERT_EQ(msgs.Count(), 1);
+    EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("cpf preso"))) << msgs.Last().text.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("nome = 'ANA PAULA'")), 0);
+    EXPECT_TRUE(t->qryCliente->Editing());
+
+    testdb::Exec(QStringLiteral("drop trigger cpf_preso"));  // the same Salvar now stores it
+    msgs.Clear();
+    t->btnSalvar->click();
+    EXPECT_EQ(msgs.Count(), 0);
+    EXPECT_EQ(Count(QStringLiteral("nome = 'ANA PAULA' and cpf is null")), 1);
     t->Close();
 }
 

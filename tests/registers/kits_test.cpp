@@ -2,6 +2,7 @@
 // the items written straight to the database (sub-total in fixed point, the refusals of Inserir,
 // the Delete key, names read from the products while prices stay as stored).
 #include <QPointer>
+#include <QScopeGuard>
 #include <functional>
 #include "core/userformats.h"
 #include "frame/session.h"
@@ -352,6 +353,23 @@ TEST_F(KitsScreen, ExcluirTakesTheKitsItemsWithItAndTheListForgetsIt)
     ASSERT_EQ(msgs.Count(), 1);
     EXPECT_EQ(msgs.Last().text, QStringLiteral("Salve o kit antes de inserir itens."));
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from cadKitsItens")).toInt(), 0);
+}
+
+// The kit and its items go in one write: when its items cannot go (here the server refuses their
+// delete), the kit stays with every item, and the user is told.
+TEST_F(KitsScreen, AKitWhoseItemsCannotGoStaysWhole)
+{
+    testdb::Exec(QStringLiteral("create trigger itens_presos before delete on cadKitsItens for each row "
+                                "signal sqlstate '45000' set message_text = 'itens presos'"));
+    const auto semGatilho = qScopeGuard([] { testdb::Exec(QStringLiteral("drop trigger if exists itens_presos")); });
+    ui::ScriptedMessages msgs;
+    OpenKit(QStringLiteral("KIT BANHO"));
+    msgs.Answer(ui::MsgAnswer::Yes);
+    t->btnExcluir->click();
+    ASSERT_EQ(msgs.Count(), 2);
+    EXPECT_TRUE(msgs.Last().text.contains(QStringLiteral("itens presos"))) << msgs.Last().text.toStdString();
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from cadKits where id=2")).toInt(), 1);
+    EXPECT_EQ(StoredItems(2), 2);
 }
 
 TEST_F(KitsScreen, TheItemsShownAlwaysBelongToTheHeaderShown)

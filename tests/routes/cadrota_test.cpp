@@ -6,6 +6,7 @@
 #include "routes/tfrmestoque.h"
 #include "routes/tfrmkitrota.h"
 #include "tests/routes/routesdriver.h"
+#include "tests/support/outraestacao.h"
 
 namespace {
 
@@ -245,6 +246,56 @@ TEST_F(CadRotaScreen, ALoadedRouteShowsItsFieldsAndDatesAndEditingSavesThem)
               QDateTime(QDate(2026, 9, 25), QTime(17, 0)));
     EXPECT_EQ(GridColumn(t->DBGrid1, 1).last(), QStringLiteral("RIBEIRAO PRETO / FRANCA / BATATAIS"));
     EXPECT_EQ(Toolbar(), kSemRota);
+}
+
+// The settlement reads a route's seller, vehicle and dates: once the route is closed they change
+// only after it is reopened, like any correction; its name and km stay free. Refused, nothing is
+// written and what was typed stays on the screen for after the reopening.
+TEST_F(CadRotaScreen, AClosedRouteKeepsTheSellerVehicleAndDatesItsSettlementRead)
+{
+    struct Caso { const char* nome; std::function<void()> muda; bool recusada; };
+    const Caso casos[] = {
+        {"seller", [&] { ASSERT_TRUE(t->dblVendedor->PickText(QStringLiteral("MARIA SOUZA"))); }, true},
+        {"vehicle", [&] { ASSERT_TRUE(t->dblVeiculo->PickText(QStringLiteral("KANGOO PRATA"))); }, true},
+        {"start", [&] { t->dtI->setDateTime(QDateTime(QDate(2026, 9, 2), QTime(7, 30))); }, true},
+        {"end", [&] { t->dtF->setDateTime(QDateTime(QDate(2026, 9, 25), QTime(17, 0))); }, true},
+        {"name and km", [&] {
+             Type(t->edtRota, QStringLiteral("RIBEIRAO PRETO / FRANCA / BATATAIS"));
+             Type(t->edtKmFinal, QStringLiteral("50135"));
+         }, false},
+    };
+    FechaRotaEmOutraEstacao(1);
+    const QString antes = Stored(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        testdb::Exec(QStringLiteral("update rotas set rota='RIBEIRAO PRETO / FRANCA', kmfinal=0 where id=1"));
+        DoubleClick(QStringLiteral("RIBEIRAO PRETO / FRANCA"));
+        t->btnAlterar->click();
+        c.muda();
+        ui::ScriptedMessages msgs;
+        t->btnSalvar->click();
+        if (c.recusada) {
+            ASSERT_EQ(msgs.Count(), 1);
+            EXPECT_EQ(msgs.Last().text, kRotaFechada);
+            EXPECT_EQ(Stored(1), antes);
+            EXPECT_EQ(testdb::Scalar(QStringLiteral("select concat(inicio, ' ', fim) from rotas where id=1")).toString(),
+                      QStringLiteral("2026-09-01 07:30:00 2026-09-19 17:00:00"));
+            EXPECT_EQ(Toolbar(), kEditando);  // what was typed stays
+            t->btnCancelar->click();
+        } else {
+            EXPECT_EQ(msgs.Count(), 0);
+            EXPECT_EQ(Stored(1), QStringLiteral("RIBEIRAO PRETO / FRANCA / BATATAIS|0|4|1|1|1000|50135"));
+        }
+    }
+    // reopened, the seller changes
+    testdb::Exec(QStringLiteral("update fechamentos set Atual = null"));
+    DoubleClick(QStringLiteral("RIBEIRAO PRETO / FRANCA / BATATAIS"));
+    t->btnAlterar->click();
+    ASSERT_TRUE(t->dblVendedor->PickText(QStringLiteral("MARIA SOUZA")));
+    ui::ScriptedMessages msgs;
+    t->btnSalvar->click();
+    EXPECT_EQ(msgs.Count(), 0);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select idRef from rotas where id=1")).toInt(), 5);
 }
 
 TEST_F(CadRotaScreen, TheAtivoBoxOfALoadedRouteStartsEditingIt)

@@ -4,6 +4,7 @@
 // lock, so it sees what another workstation wrote while holding that lock.
 #include <QPointer>
 #include "routes/cargakits.h"
+#include "routes/estoquerota.h"
 #include "tests/routes/routesdriver.h"
 #include "tests/support/outraestacao.h"
 
@@ -138,6 +139,35 @@ TEST_F(RouteCorrections, EachCheckIsMadeUnderTheRoutesLockAndSeesTheOtherWorksta
         testdb::Exec(QStringLiteral("update rotas set DtSaida = null"));
         testdb::Exec(QStringLiteral("delete from cadKitsRota where idKit = 2"));
         testdb::Exec(QStringLiteral("delete from estoquerota where idproduto = 2"));
+    }
+}
+
+// A new stock row, shared by kit loading and the stock editor, is written only inside a correction
+// of its own route: outside one, or under another key, it is refused and nothing is written.
+TEST_F(RouteCorrections, AStockRowIsWrittenOnlyInsideACorrectionOfItsRoute)
+{
+    ArrangeRoute(11, "OUTRA ROTA", 5);
+    struct Caso { const char* nome; std::function<void(const std::function<void()>&)> dentro; bool grava; };
+    const Caso casos[] = {
+        {"no write open", [](const std::function<void()>& f) { f(); }, false},
+        {"another key",
+         [](const std::function<void()>& f) { GuardedWrite(Query().GetConnection(), WriteGuard::Key(QStringLiteral("outra")), f); },
+         false},
+        {"another route's correction",
+         [](const std::function<void()>& f) { GuardedWrite(Query().GetConnection(), CorrecaoDaRota(11), f); }, false},
+        {"its route's correction",
+         [](const std::function<void()>& f) { GuardedWrite(Query().GetConnection(), CorrecaoDaRota(kRota), f); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto insere = [] { InsereEstoque(kRota, 2, 2.5, 3, 4); };
+        if (c.grava) {
+            EXPECT_NO_THROW(c.dentro(insere));
+            EXPECT_EQ(Stock(kRota), QStringLiteral("1:6@5 2:3@2.5"));
+        } else {
+            EXPECT_THROW(c.dentro(insere), DbError);
+            EXPECT_EQ(Stock(kRota), QStringLiteral("1:6@5"));
+        }
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include "frame/openscreen.h"
-#include "registers/tfrmcadcliente.h"
 #include "sales/tfrmnovavenda.h"
 #include "tests/sales/salesdata.h"
 #include "tests/support/outraestacao.h"
@@ -36,7 +35,7 @@ protected:
     }
     void Open(int rota, qint64 card = 0)
     {
-        t = new TfrmNovaVenda(nullptr, rota, card, [this] { ++buscas; });
+        t = new TfrmNovaVenda(nullptr, rota, card, [this] { ++buscas; }, [this](QWidget* owner) { clientesAbertos << owner; });
         ShowActive(t);
     }
     QString Toolbar() const
@@ -84,6 +83,7 @@ protected:
 
     QPointer<TfrmNovaVenda> t;
     int buscas = 0;
+    QList<QWidget*> clientesAbertos;  // the owners the customer register was opened over
 };
 
 TEST_F(NewSale, BeforeNovoOnlyNovoAndSairAndNoLineCanBeEntered)
@@ -439,10 +439,8 @@ TEST_F(NewSale, TheCustomerRegisterOpensAndTheListIsReadAgainOnRequest)
 {
     Open(3);
     t->btnNovo->click();
-    ui::ScriptedModal modal;
     t->AdvGlowButton1->click();
-    EXPECT_EQ(modal.Opened(), std::vector<QString>({QStringLiteral("frmCadCliente")}));
-    EXPECT_EQ(frmCadCliente, nullptr);
+    EXPECT_EQ(clientesAbertos, QList<QWidget*>({t.data()}));
 
     testdb::Exec(QStringLiteral(
         "insert into clientes (id, nome, rua, numero, bairro, cidade, estado, complemento, contato1, contato2, obs, idRef, "

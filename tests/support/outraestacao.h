@@ -9,7 +9,7 @@
 #include <future>
 #include <thread>
 #include "data/connection.h"
-#include "data/rotafechada.h"
+#include "data/correcaodarota.h"
 #include "tests/support/testdb.h"
 
 // The route's current closing, made by MARIA GERENTE on 20/09/2026 at 18:30.
@@ -37,7 +37,7 @@ public:
         thread_ = std::thread([this, idRota, grava = std::move(grava), travada = std::move(travada)]() mutable {
             Connection conexao(testdb::Settings());
             try {
-                TravaDaRota trava(conexao, idRota);
+                NamedLock trava(conexao, ChaveDaRota(idRota));
                 travada.set_value();
                 viuEspera_ = AguardaQuemEspera(conexao);
                 grava(conexao);

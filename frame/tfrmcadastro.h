@@ -5,9 +5,10 @@
 #include <QToolButton>
 #include <QVector>
 #include "data/datasource.h"
+#include "data/guardedwrite.h"
 #include "data/query.h"
 #include "frame/tfrmmodelo.h"
-#include "registers/barraregistro.h"
+#include "frame/barraregistro.h"
 #include "widgets/dbedit.h"
 #include "widgets/dbgrid.h"
 #include "widgets/maskedit.h"
@@ -75,15 +76,22 @@ protected:
     virtual void Padroes() {}
     // The checks of Salvar in their order; false after a refusal (see Recusa).
     virtual bool Verifica() { return true; }
-    // The shared row (see MarcaTrava) of what the checks of Salvar must find unique across every
-    // workstation, e.g. a CPF; empty (the default) for none. With one, the checks and the post run
-    // in one transaction that writes it, tried again whole when another server's save conflicts.
-    virtual QString TravaAoGravar() const { return {}; }
+    // What keeps Salvar apart from the same save elsewhere (see GuardedWrite): the key of what its
+    // checks must find unique across every workstation (a CPF, a login), a check of its own (a
+    // closed route's), or none (the default). With a key or a check, or with `salvarComposto`, the
+    // checks, the post and GravaJunto run as one guarded write, tried again whole when another
+    // server's save conflicts. Called with the typed row in place: what it keeps of it stays so
+    // for every try.
+    virtual WriteGuard GuardaAoGravar() const { return WriteGuard::None(); }
+    // What a save writes besides its row, in the save's transaction (with `salvarComposto`).
+    virtual void GravaJunto() {}
     // After the post: by default the record set is closed.
     virtual void AposSalvar() { record_->Close(); }
     virtual QString PerguntaExcluir() const { return QStringLiteral("Deseja excluir este registro?"); }
     // Once Excluir is confirmed, before the row goes: what goes with it.
     virtual void AntesExcluir() {}
+    // What goes with a deleted row, in the deletion's transaction (with `excluirComposto`).
+    virtual void ExcluiJunto() {}
     // After the record set deleted its row: by default closed, the list read again and shown.
     virtual void AposExcluir();
 
@@ -119,6 +127,8 @@ protected:
     bool botaoExcluir = true;         // the toolbar has Excluir (else rows go another way)
     bool enterGradeAbre = true;       // Enter in the grid opens the row
     bool duploCliqueAbre = true;      // double-click in the grid opens the row
+    bool salvarComposto = false;      // Salvar writes more than the row (GravaJunto): one guarded write
+    bool excluirComposto = false;     // Excluir deletes more than the row (ExcluiJunto): one guarded write
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:

@@ -1,4 +1,4 @@
-#include "registers/barraregistro.h"
+#include "frame/barraregistro.h"
 #include <QHBoxLayout>
 #include "data/dataset.h"
 #include "frame/screenparts.h"

@@ -1,9 +1,8 @@
-#include "registers/tfrmcadastro.h"
-#include "registers/recordpage.h"
+#include "frame/tfrmcadastro.h"
+#include "frame/recordpage.h"
 #include <QKeyEvent>
 #include <QVBoxLayout>
-#include "data/namedlock.h"
-#include "data/transaction.h"
+#include "data/guardedwrite.h"
 #include "widgets/errorboundary.h"
 #include "widgets/fieldlink.h"
 #include "widgets/seams.h"
@@ -180,18 +179,15 @@ void TfrmCadastro::btnSalvarClick()
         ConfereGravacaoIncerta();
         return;
     }
-    const QString trava = TravaAoGravar();
-    if (trava.isEmpty()) {
+    const WriteGuard guarda = GuardaAoGravar();
+    if (guarda.key.isEmpty() && !guarda.check && !salvarComposto) {
         if (!Verifica() || !ObrigatoriosPreenchidos()) return;
         record_->Post();
     } else {
-        Connection& conexao = record_->GetConnection();
-        const bool gravou = RepeteComODigitado(*record_, [&] {
-            Transaction transacao(conexao);
-            MarcaTrava(conexao, trava);
+        const bool gravou = GuardedWrite(record_->GetConnection(), guarda, *record_, [&] {
             if (!Verifica() || !ObrigatoriosPreenchidos()) return false;
             record_->Post();
-            transacao.Commit();
+            GravaJunto();
             return true;
         });
         if (!gravou) return;
@@ -280,7 +276,14 @@ void TfrmCadastro::btnExcluirClick()
         ui::MsgAnswer::Yes)
         return;
     AntesExcluir();
-    record_->Delete();
+    if (excluirComposto) {
+        GuardedWrite(record_->GetConnection(), WriteGuard::None(), [&] {
+            record_->Delete();
+            ExcluiJunto();
+        });
+    } else {
+        record_->Delete();
+    }
     AposExcluir();
 }
 

@@ -1,4 +1,4 @@
-#include "registers/recordpage.h"
+#include "frame/recordpage.h"
 
 DBEdit* CaixaDados(QWidget* parent, const QString& name, DataSource* source, const QString& field, CharCase letras,
                    const QString& mask)

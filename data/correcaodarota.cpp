@@ -1,6 +1,7 @@
-#include "data/rotafechada.h"
+#include "data/correcaodarota.h"
 #include "data/query.h"
 #include "data/recusa.h"
+#include "data/servererrors.h"
 
 std::optional<RotaFechada> RotaFechadaEm(Connection& connection, int idRota)
 {
@@ -26,17 +27,24 @@ void ExigeRotaAberta(Connection& connection, int idRota)
         throw Recusa(MensagemRotaFechada(*fechada));
 }
 
-TravaDaRota::TravaDaRota(Connection& connection, int idRota)
-    : NamedLock(connection, QStringLiteral("rota.") + QString::number(idRota))
+QString ChaveDaRota(int idRota) { return QStringLiteral("rota.") + QString::number(idRota); }
+
+WriteGuard CorrecaoDaRota(int idRota)
 {
+    WriteGuard g = WriteGuard::Key(ChaveDaRota(idRota));
+    g.check = [idRota](Connection& connection) { ExigeRotaAberta(connection, idRota); };
+    return g;
 }
 
-TransacaoDaRota::TransacaoDaRota(Connection& connection, int idRota) : trava_(connection, idRota), transacao_(connection)
+WriteGuard FechamentoDaRota(int idRota)
 {
-    MarcaTrava(connection, QStringLiteral("rota.") + QString::number(idRota));
+    WriteGuard g = WriteGuard::Key(ChaveDaRota(idRota));
+    g.conflicts = {servererror::kDuplicateKey};
+    return g;
 }
 
-CorrecaoDaRota::CorrecaoDaRota(Connection& connection, int idRota) : TransacaoDaRota(connection, idRota)
+void ExigeCorrecaoDaRota(Connection& connection, int idRota)
 {
-    ExigeRotaAberta(connection, idRota);
+    if (!guarded::Holds(connection, ChaveDaRota(idRota)))
+        throw DbError(QStringLiteral("Gravação na rota %1 fora de uma correção da rota.").arg(idRota));
 }
