@@ -168,11 +168,15 @@ QString Situacao(const FichaAReceber& f)
     return QStringLiteral("VENCIDA HÁ ") + QString::number(f.diasAtraso) + QStringLiteral(" DIAS");
 }
 
-// With no payment, the value the settlement gives an uncollected card.
+// What the customer still owes on the card: the seller's app keeps it in each payment's `resta`;
+// before any payment it is the card's value less what came back (never below nothing: goods
+// returned are no credit on the customer's other cards). The settlement's 70 % is its valuation of
+// an uncollected card for the seller's account, not the customer's debt.
 Money EmAberto(const Somas& s)
 {
-    return s.temPagamento ? moneyOf(s.ultimoResta)
-                          : (s.valor.Total() * ExactDecimal::fromInteger(7, -1)).toMoney();
+    if (s.temPagamento) return moneyOf(s.ultimoResta);
+    const Money resta = (s.valor.Total() - s.devolvido.Total()).toMoney();
+    return resta > Money() ? resta : Money();
 }
 
 // The card but for its seller's name and its situation (texts LeFichas shares between cards).

@@ -7,7 +7,8 @@
 // of quantity × price of its lines; paid, the exact sum of all its payments; returned, the exact sum
 // of returned quantity × the line's price. Its open amount is the `resta` of its latest payment
 // (latest date, then highest id; a payment without date is older than any dated one; NULL counts
-// as 0), or 70 % of its value when it has no payment; the card is pending when that is above zero.
+// as 0), or, when it has no payment, its value less what was returned (0 when that is not above
+// zero); the card is pending when its open amount is above zero.
 // Each of a card's figures is its exact value rounded once to 1/10000, ties to even; the sums over
 // cards (a customer's open amount, each age band, the total) are running sums in list order.
 #include <QDate>

@@ -55,6 +55,8 @@ void Acerto::PreparaCobrancas()
     // the customer's code and the seller's name, for the cash sales grid
     qryAvista.SQL.Add(QStringLiteral(",pedidocliente.idCliente"));
     qryAvista.SQL.Add(QStringLiteral(",(select usuarios.nome from usuarios where usuarios.id = pedidocliente.idRef) vendedor"));
+    // the card's own route: a cash sale of a card of this route has no commission of its own
+    qryAvista.SQL.Add(QStringLiteral(",pedidocliente.rota rotaDaFicha"));
     qryAvista.SQL.Add(QStringLiteral("from pedidocliente,prestacaoconta, clientes "));
     qryAvista.SQL.Add(QStringLiteral("WHERE (1=1)"));
     qryAvista.SQL.Add(QStringLiteral("and pedidocliente.id = prestacaoconta.idPedido"));

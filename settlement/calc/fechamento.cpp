@@ -1,6 +1,5 @@
 // Closing a route: what the settlement expects per payment form, and the stored closings.
 #include "settlement/calc/fechamento.h"
-#include <QSet>
 #include <QSqlQuery>
 #include "core/numberformat.h"
 #include "data/acoesauditoria.h"
@@ -29,16 +28,6 @@ void CadaLinha(const DataSet& lista, const QString& campo1, const QString& campo
     if (!lista.Active()) return;
     const int a = lista.FieldByName(campo1).Index(), b = lista.FieldByName(campo2).Index();
     for (int r = 0; r < lista.RecordCount(); ++r) fn(lista.ValueAt(r, a), lista.ValueAt(r, b));
-}
-
-// The ids in a fetched list's column.
-QSet<qint64> Ids(const DataSet& lista, const QString& campo)
-{
-    QSet<qint64> ids;
-    if (!lista.Active()) return ids;
-    const int c = lista.FieldByName(campo).Index();
-    for (int r = 0; r < lista.RecordCount(); ++r) ids.insert(lista.ValueAt(r, c).toLongLong());
-    return ids;
 }
 
 ExactDecimal ExatoDe(const QVariant& v)
@@ -126,11 +115,12 @@ EsperadoDaRota CalculaEsperado(Acerto& acerto)
                   soma = addRounded(soma, ExatoDe(valor));
               });
     e.comissaoVendas = acerto.ValorComissao;
-    // a cash sale of one of the route's own cards has its commission in ValorComissao already
-    const QSet<qint64> fichasDaRota = Ids(acerto.qryPedidos, QStringLiteral("idPedido"));
-    CadaLinha(acerto.qryAvista, QStringLiteral("idPedido"), QStringLiteral("prestouconta"),
-              [&](const QVariant& id, const QVariant& valor) {
-                  if (!id.isNull() && fichasDaRota.contains(id.toLongLong())) return;
+    // a cash sale of a card whose route is this one is this route's sale, lines or none: its
+    // commission, if any, is in ValorComissao already
+    const int rota = acerto.RotaPesquisada();
+    CadaLinha(acerto.qryAvista, QStringLiteral("rotaDaFicha"), QStringLiteral("prestouconta"),
+              [&](const QVariant& rotaDaFicha, const QVariant& valor) {
+                  if (!rotaDaFicha.isNull() && rotaDaFicha.toLongLong() == rota) return;
                   e.comissaoAvista = addRounded(e.comissaoAvista, ExatoDe(valor) * ExactDecimal::fromInteger(3, -1));
               });
     e.devolucoes = acerto.ValorDevolucoes;

@@ -25,8 +25,8 @@ struct EsperadoDaRota {
     Money depositos;             // deposits and cash already handed in: types 2, 3, 4
     Money despesasSemTipo;       // expenses of no known type: in the expense total only
     Money comissaoVendas;        // ValorComissao: 30 % of every card of the route, cash sales included
-    // 30 % of each cash-sale payment of a card that is not a card of this route (a card of this
-    // route has its commission in comissaoVendas already)
+    // 30 % of each cash-sale payment of a card of another route (a card whose route is this one,
+    // with lines or without, has its commission in comissaoVendas already)
     Money comissaoAvista;
     // The goods handed back on the route (ValorDevolucoes): in no amount, but part of the route
     // the office looked at before closing it.

@@ -1,5 +1,6 @@
 // Sale cards on paper: every card of the route (Relação de Fichas) or the current one (Ficha),
 // each as a block with its items and total.
+#include <cmath>
 #include "core/numberformat.h"
 #include "data/controlsfrozen.h"
 #include "data/query.h"
@@ -11,17 +12,18 @@ using namespace relatorios;
 
 namespace {
 
-// The items of one card, by product name. Quantities are read as whole numbers with their sign.
+// The items of one card, by product name, each line as stored: the card's value on the screen
+// counts every line, whatever its quantity and whether its product still exists.
 class ItensDaFicha {
 public:
     explicit ItensDaFicha(Connection& conexao) : q(nullptr, &conexao)
     {
-        q.SQL.Add(QStringLiteral("SELECT produtos.id,produtos.nome nome,"));
-        q.SQL.Add(QStringLiteral("estoqueficha.preco,cast(estoqueficha.qnt AS SIGNED) qtvendida"));
-        q.SQL.Add(QStringLiteral("FROM rotas, pedidocliente,estoqueficha,produtos"));
+        q.SQL.Add(QStringLiteral("SELECT estoqueficha.idProduto id,produtos.id existe,produtos.nome nome,"));
+        q.SQL.Add(QStringLiteral("estoqueficha.preco,estoqueficha.qnt qtvendida"));
+        q.SQL.Add(QStringLiteral("FROM rotas, pedidocliente,estoqueficha"));
+        q.SQL.Add(QStringLiteral("left join produtos on produtos.id = estoqueficha.idProduto"));
         q.SQL.Add(QStringLiteral("where (1=1)"));
         q.SQL.Add(QStringLiteral("and  estoqueficha.idPedido= pedidocliente.id"));
-        q.SQL.Add(QStringLiteral("and  estoqueficha.idProduto= produtos.id"));
         q.SQL.Add(QStringLiteral("and  pedidocliente.id = :idPedido"));
         q.SQL.Add(QStringLiteral("and  pedidocliente.rota=rotas.id"));
         q.SQL.Add(QStringLiteral("group by estoqueficha.id"));
@@ -46,6 +48,13 @@ QString NumeroDaFicha(const QString& ficha)
     bool inteiro = false;
     const qlonglong n = ficha.trimmed().toLongLong(&inteiro);
     return inteiro ? FormatFloat(QStringLiteral("00"), double(n)) : ficha;
+}
+
+// A quantity as the card holds it: whole ones in two digits, others with their decimals ("3,20").
+QString Quantidade(const Field& qnt)
+{
+    const double q = qnt.AsFloat();
+    return FormatFloat(q == std::trunc(q) ? QStringLiteral("00") : QStringLiteral("0.00##"), q);
 }
 
 // The lines a card's block takes: its four header lines, a blank, the column titles, its items and
@@ -77,6 +86,7 @@ void BlocoDaFicha(TextReport& r, const Query& pedidos, Query& q)
     r.Avanca();
 
     const Field& produto = q.FieldByName(QStringLiteral("id"));
+    const Field& existe = q.FieldByName(QStringLiteral("existe"));
     const Field& nome = q.FieldByName(QStringLiteral("nome"));
     const Field& preco = q.FieldByName(QStringLiteral("preco"));
     const Field& qtvendida = q.FieldByName(QStringLiteral("qtvendida"));
@@ -84,13 +94,15 @@ void BlocoDaFicha(TextReport& r, const Query& pedidos, Query& q)
     // the card's total is the sum of the lines printed above it, from the same read
     ExactDecimal total;
     for (q.First(); !q.Eof(); q.Next()) {
-        const qint64 qt = qtvendida.AsLargeInt();
-        const ExactDecimal subtotal = Exato(preco) * ExactDecimal::fromInteger(qt);
+        const ExactDecimal qt = Exato(qtvendida);
+        const ExactDecimal subtotal = Exato(preco) * qt;
         total += subtotal;
+        const QString descricao = existe.IsNull() ? QStringLiteral("(produto %1 excluído)").arg(produto.AsString())
+                                                : nome.AsString();
         r.ImpF(r.linha, 1, produto.AsString(), Fonte::C17);
-        r.ImpF(r.linha, 20, Cabe(r, nome.AsString(), 20, inicioDoPreco, Fonte::C17), Fonte::C17);
+        r.ImpF(r.linha, 20, Cabe(r, descricao, 20, inicioDoPreco, Fonte::C17), Fonte::C17);
         r.ImpD(r.linha, 96, Valor(preco), Fonte::C17);
-        r.ImpD(r.linha, 116, FormatFloat(QStringLiteral("00"), double(qt)), Fonte::C17);
+        r.ImpD(r.linha, 116, Quantidade(qtvendida), Fonte::C17);
         r.ImpD(r.linha, 136, FormatMoney(kMoeda, subtotal.toMoney()), Fonte::C17);
         r.Avanca();
     }

@@ -311,9 +311,12 @@ void AbaFechamento::Preenche(const Fechamento& f)
     lblTotalConferido->setText(Dinheiro(f.TotalConferido()));
     PintaDiferenca(lblTotalDiferenca, f.TotalDiferenca());
     lblTotalEntregar->setText(Dinheiro(f.TotalEsperado()));
-    // a stored closing keeps only the commission's total
-    lblComissaoVendas->setText(atual_ ? QString() : Dinheiro(esperado_.comissaoVendas));
-    lblComissaoOutrasRotas->setText(atual_ ? QString() : Dinheiro(esperado_.comissaoAvista));
+    // A stored closing keeps only the commission's total: its two parts are the route's figures,
+    // which a closed route keeps; when they moved since (lblAviso says so) they are not the
+    // closing's parts and are left out rather than shown beside a total they do not add up to.
+    const bool partesDoTotal = !atual_ || esperado_.Comissao() == f.comissao;
+    lblComissaoVendas->setText(partesDoTotal ? Dinheiro(esperado_.comissaoVendas) : QString());
+    lblComissaoOutrasRotas->setText(partesDoTotal ? Dinheiro(esperado_.comissaoAvista) : QString());
 }
 
 void AbaFechamento::Trava(bool fechada)

@@ -87,6 +87,31 @@ TEST_F(Fechamentos, TheExpectedAmountPerFormComesFromCollectionsCashSalesExpense
     EXPECT_EQ(CalculaEsperado(acerto).Esperado(0, false), M("863,69"));
 }
 
+// A cash sale's commission counts apart only for a card of another route: a card whose `rota` is
+// this route is this route's (its commission, if any, is in the sales'), with lines or without.
+TEST_F(Fechamentos, ACashSaleOfTheRoutesOwnCardHasNoCommissionOfItsOwnWhateverItsLines)
+{
+    struct Caso { const char* nome; bool destaRota, comLinha; double pago; const char* comissaoAvista; };
+    const Caso casos[] = {
+        {"this route's card without lines", true, false, 40, "32,925"},
+        {"this route's card with a line", true, true, 10, "32,925"},
+        {"another route's card without lines", false, false, 20, "38,925"},
+        {"another route's card with a line", false, true, 10, "41,925"},
+    };
+    const int bia = acertodb::Cliente(QStringLiteral("BIA"), r.vendedor);
+    int n = 10;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int ficha = acertodb::Ficha(c.destaRota ? r.rota : r.outra, QString::number(++n), bia, r.vendedor);
+        if (c.comLinha) acertodb::Linha(ficha, r.produto, 0, 1);  // no value: the sales' commission stays
+        acertodb::Pagamento(ficha, 'A', 0, c.pago, r.rota);
+        acerto.Pesquisar();
+        const EsperadoDaRota e = CalculaEsperado(acerto);
+        EXPECT_EQ(e.comissaoVendas, M("90"));
+        EXPECT_EQ(e.comissaoAvista, M(c.comissaoAvista));
+    }
+}
+
 TEST_F(Fechamentos, DifferencesAndTheTotalToHandInWithAndWithoutTheCommissionWithheld)
 {
     struct Caso {

@@ -389,6 +389,39 @@ TEST_F(PrestacaoFechamento, ACashSaleOfTheRoutesOwnCardIsInTheSalesCommissionOnl
     }
 }
 
+// The commission's two parts stay on the tab after Fechar Rota and when the closed route is opened
+// again, as long as they are the parts of the stored total.
+TEST_F(PrestacaoFechamento, AClosedRouteShowsTheCommissionInItsTwoParts)
+{
+    const auto partes = [](AbaFechamento& a) {
+        return QStringList{a.lblComissaoVendas->text(), a.lblComissaoOutrasRotas->text(), a.lblComissao->text()};
+    };
+    const QStringList fechadas{"90,00", "32,93", "122,93"};
+    {
+        AbaFechamento& a = AbreFechamento();
+        EXPECT_EQ(partes(a), fechadas);
+        Conta(a, {"863,70", "280,50", "90,05", "47,25", "21,99"});
+        Fecha(a);
+        ASSERT_TRUE(a.Atual().has_value());
+        EXPECT_EQ(partes(a), fechadas);
+        delete t.data();
+    }
+    {
+        AbaFechamento& a = AbreFechamento();
+        ASSERT_TRUE(a.Atual().has_value());
+        EXPECT_EQ(partes(a), fechadas);
+        delete t.data();
+    }
+    // a cash sale of another route's card written by the seller's app after the closing: the
+    // route's parts are no longer those of the stored total, which stays, and the tab says so
+    acertodb::Pagamento(acertodb::Ficha(r.outra, QStringLiteral("9"), testdb::Scalar(QStringLiteral("select min(id) from clientes")).toInt(),
+                                        r.vendedor),
+                        'A', 0, 10, r.rota);
+    AbaFechamento& a = AbreFechamento();
+    EXPECT_EQ(partes(a), QStringList({"", "", "122,93"}));
+    EXPECT_TRUE(a.lblAviso->isVisibleTo(&a));
+}
+
 TEST_F(PrestacaoFechamento, TheCashSaysWhoOwesWhomAndClosingWithNothingCountedIsAskedOnceMore)
 {
     struct Caso {

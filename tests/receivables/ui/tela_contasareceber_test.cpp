@@ -51,22 +51,22 @@ TEST_F(TelaContas, CustomersBySellerWithTheBandsSubtotalsAndTheGrandTotal)
     Abre();
     EXPECT_EQ(Linhas(t->DBGrid1),
               QStringList({
-                  QStringLiteral("CARLOS | ANA | FRANCA | 1 | 0,00 | 70,00 | 0,00 | 0,00 | 0,00 | 70,00"),
-                  QStringLiteral("CARLOS | BETO | ARARAQUARA | 1 | 140,00 | 0,00 | 0,00 | 0,00 | 0,00 | 140,00"),
-                  QStringLiteral("CARLOS | DINO | FRANCA | 1 | 14,00 | 0,00 | 0,00 | 0,00 | 0,00 | 14,00"),
-                  QStringLiteral("CARLOS | ELZA | FRANCA | 1 | 0,00 | 0,00 | 42,00 | 0,00 | 0,00 | 42,00"),
-                  QStringLiteral("CARLOS | SUBTOTAL |  | 4 | 154,00 | 70,00 | 42,00 | 0,00 | 0,00 | 266,00"),
+                  QStringLiteral("CARLOS | ANA | FRANCA | 1 | 0,00 | 100,00 | 0,00 | 0,00 | 0,00 | 100,00"),
+                  QStringLiteral("CARLOS | BETO | ARARAQUARA | 1 | 200,00 | 0,00 | 0,00 | 0,00 | 0,00 | 200,00"),
+                  QStringLiteral("CARLOS | DINO | FRANCA | 1 | 20,00 | 0,00 | 0,00 | 0,00 | 0,00 | 20,00"),
+                  QStringLiteral("CARLOS | ELZA | FRANCA | 1 | 0,00 | 0,00 | 60,00 | 0,00 | 0,00 | 60,00"),
+                  QStringLiteral("CARLOS | SUBTOTAL |  | 4 | 220,00 | 100,00 | 60,00 | 0,00 | 0,00 | 380,00"),
                   QStringLiteral("MARCOS | ANA | FRANCA | 1 | 0,00 | 0,00 | 25,00 | 0,00 | 0,00 | 25,00"),
-                  QStringLiteral("MARCOS | CIDA | FRANCA | 1 | 0,00 | 0,00 | 0,00 | 0,00 | 7,00 | 7,00"),
-                  QStringLiteral("MARCOS | SUBTOTAL |  | 2 | 0,00 | 0,00 | 25,00 | 0,00 | 7,00 | 32,00"),
-                  QStringLiteral(" | TOTAL GERAL |  | 6 | 154,00 | 70,00 | 67,00 | 0,00 | 7,00 | 298,00"),
+                  QStringLiteral("MARCOS | CIDA | FRANCA | 1 | 0,00 | 0,00 | 0,00 | 0,00 | 10,00 | 10,00"),
+                  QStringLiteral("MARCOS | SUBTOTAL |  | 2 | 0,00 | 0,00 | 25,00 | 0,00 | 10,00 | 35,00"),
+                  QStringLiteral(" | TOTAL GERAL |  | 6 | 220,00 | 100,00 | 85,00 | 0,00 | 10,00 | 415,00"),
               }));
-    EXPECT_EQ(t->lblTotal->text(), QStringLiteral("298,00"));
+    EXPECT_EQ(t->lblTotal->text(), QStringLiteral("415,00"));
     EXPECT_EQ(t->lblClientes->text(), QStringLiteral("05"));
     EXPECT_EQ(t->grfFaixas->Categorias(), QStringList({QStringLiteral("A VENCER"), QStringLiteral("1 A 30"),
                                                        QStringLiteral("31 A 60"), QStringLiteral("61 A 90"),
                                                        QStringLiteral("MAIS DE 90")}));
-    EXPECT_EQ(t->grfFaixas->Valores(0), QVector<double>({154, 70, 67, 0, 7}));
+    EXPECT_EQ(t->grfFaixas->Valores(0), QVector<double>({220, 100, 85, 0, 10}));
     Grab(t, QStringLiteral("contasareceber"));
 }
 
@@ -82,12 +82,12 @@ TEST_F(TelaContas, TheFiltersNarrowTheListAndTheChart)
     };
     const QString sub = QStringLiteral("SUBTOTAL"), total = QStringLiteral("TOTAL GERAL");
     const std::vector<Caso> casos = {
-        {"MARCOS", "<< TODAS >>", "<< TODAS >>", {QStringLiteral("ANA"), QStringLiteral("CIDA"), sub, total}, "32,00"},
+        {"MARCOS", "<< TODAS >>", "<< TODAS >>", {QStringLiteral("ANA"), QStringLiteral("CIDA"), sub, total}, "35,00"},
         {"<< TODOS >>", "1 - SP - CARLOS", "<< TODAS >>",
-         {QStringLiteral("ANA"), QStringLiteral("BETO"), QStringLiteral("DINO"), QStringLiteral("ELZA"), sub, total}, "266,00"},
-        {"<< TODOS >>", "<< TODAS >>", "ARARAQUARA", {QStringLiteral("BETO"), sub, total}, "140,00"},
+         {QStringLiteral("ANA"), QStringLiteral("BETO"), QStringLiteral("DINO"), QStringLiteral("ELZA"), sub, total}, "380,00"},
+        {"<< TODOS >>", "<< TODAS >>", "ARARAQUARA", {QStringLiteral("BETO"), sub, total}, "200,00"},
         {"CARLOS", "<< TODAS >>", "FRANCA",
-         {QStringLiteral("ANA"), QStringLiteral("DINO"), QStringLiteral("ELZA"), sub, total}, "126,00"},
+         {QStringLiteral("ANA"), QStringLiteral("DINO"), QStringLiteral("ELZA"), sub, total}, "180,00"},
         {"MARCOS", "1 - SP - CARLOS", "<< TODAS >>", {}, "0,00"},
     };
     for (const Caso& k : casos) {
@@ -149,9 +149,9 @@ TEST_F(TelaContas, TheCollectionSheetGoesByCityDistrictAndStreet)
     EXPECT_EQ(clientes, QStringList({QStringLiteral("BETO"), QStringLiteral("ELZA"), QStringLiteral("DINO"),
                                      QStringLiteral("ANA")}));
     const QStringList texto = Texto(p);
-    EXPECT_TRUE(texto.contains(QStringLiteral("10 20/06/2024 70,00 VENCIDA HÁ 10 DIAS"))) << texto.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("10 20/06/2024 100,00 VENCIDA HÁ 10 DIAS"))) << texto.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(texto.join(QLatin1Char('\n')).contains(QStringLiteral("CLIENTE.: CIDA")));  // MARCOS's customer
-    EXPECT_TRUE(texto.last().startsWith(QStringLiteral("TOTAL DO VENDEDOR: 266,00 CLIENTES: 4 - FICHAS: 4")));
+    EXPECT_TRUE(texto.last().startsWith(QStringLiteral("TOTAL DO VENDEDOR: 380,00 CLIENTES: 4 - FICHAS: 4")));
 
     // no seller chosen and on the grand total: the sheet asks for one
     ClickRow(t->DBGrid1, 1, QStringLiteral("TOTAL GERAL"));

@@ -37,13 +37,13 @@ TEST_F(TelaExtrato, EveryCardNewestFirstWithWhatWasPaidReturnedAndIsOwed)
     EXPECT_EQ(t->lblTelefones->text(), QStringLiteral("(16)99999-0000"));
     EXPECT_EQ(t->lblVendedor->text(), QStringLiteral("CARLOS"));
     EXPECT_EQ(Linhas(t->DBGrid1),
-              QStringList({QStringLiteral("21/05/2024 | 20/06/2024 | 1 | CARLOS | 10 | 100,00 | 0,00 | 0,00 | 70,00 | VENCIDA HÁ 10 DIAS"),
+              QStringList({QStringLiteral("21/05/2024 | 20/06/2024 | 1 | CARLOS | 10 | 100,00 | 0,00 | 0,00 | 100,00 | VENCIDA HÁ 10 DIAS"),
                            QStringLiteral("16/04/2024 | 16/05/2024 | 2 | MARCOS | 11 | 100,00 | 45,00 | 50,00 | 25,00 | VENCIDA HÁ 45 DIAS"),
                            QStringLiteral("31/01/2024 | 01/03/2024 | 1 | CARLOS | 12 | 30,00 | 30,00 | 0,00 | 0,00 | QUITADA")}));
     // what the customer still owes is what CONTAS A RECEBER counts: the pending cards
     EXPECT_EQ(t->lblValor->text(), QStringLiteral("230,00"));
     EXPECT_EQ(t->lblPago->text(), QStringLiteral("75,00"));
-    EXPECT_EQ(t->lblEmAberto->text(), QStringLiteral("95,00"));
+    EXPECT_EQ(t->lblEmAberto->text(), QStringLiteral("125,00"));
 
     // the first card is selected: its item, no payment, no return
     EXPECT_EQ(Linhas(t->DBGrid2), QStringList({QStringLiteral("%1 | TOALHA DE BANHO | 100,00 | 1 | 100,00")
@@ -72,7 +72,7 @@ TEST_F(TelaExtrato, AnotherDateAgesTheCardsAgainAndKeepsTheCardSelected)
     EXPECT_EQ(t->memFichas->FieldByName(QStringLiteral("ficha")).AsString(), QStringLiteral("11"));
     EXPECT_EQ(t->DBGrid3->GridModel()->rowCount(), 2);
     // the figures do not depend on the date
-    EXPECT_EQ(t->lblEmAberto->text(), QStringLiteral("95,00"));
+    EXPECT_EQ(t->lblEmAberto->text(), QStringLiteral("125,00"));
 }
 
 TEST_F(TelaExtrato, ImprimirShowsTheStatementAndEscapeCloses)
@@ -93,7 +93,7 @@ TEST_F(TelaExtrato, ImprimirShowsTheStatementAndEscapeCloses)
     const QStringList texto = Texto(paginas);
     EXPECT_TRUE(texto.contains(QStringLiteral("16/04/2024 16/05/2024 2 MARCOS 11 100,00 45,00 50,00 25,00 VENCIDA HÁ 45 DIAS")))
         << texto.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(texto.last(), QStringLiteral("TOTAL: 3 FICHA(S) 230,00 75,00 95,00"));
+    EXPECT_EQ(texto.last(), QStringLiteral("TOTAL: 3 FICHA(S) 230,00 75,00 125,00"));
 
     QTest::keyClick(t, Qt::Key_Escape);
     DisposeClosed();

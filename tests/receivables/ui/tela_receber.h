@@ -49,13 +49,13 @@ inline int Pagamento(int ficha, double valor, double resta, const QDate& data, i
 }
 
 //                 seller  card  route  due        open    band
-//  ANA   FRANCA    CARLOS  10    1      D-10       70,00   1 A 30 (no payment: 70 % of 100,00)
+//  ANA   FRANCA    CARLOS  10    1      D-10      100,00   1 A 30 (no payment: its value)
 //  ANA             MARCOS  11    2      D-45       25,00   31 A 60 (two payments, a return of 50,00)
 //  ANA             CARLOS  12    1      D-121       0,00   QUITADA
-//  BETO  ARARAQUARA CARLOS 20    1      D+5       140,00   A VENCER
-//  CIDA  FRANCA    MARCOS  30    2      D-100       7,00   MAIS DE 90
-//  DINO  FRANCA    CARLOS  40    1      D          14,00   A VENCER (due on the day)
-//  ELZA  FRANCA    CARLOS  50    1      D-31       42,00   31 A 60
+//  BETO  ARARAQUARA CARLOS 20    1      D+5       200,00   A VENCER
+//  CIDA  FRANCA    MARCOS  30    2      D-100      10,00   MAIS DE 90
+//  DINO  FRANCA    CARLOS  40    1      D          20,00   A VENCER (due on the day)
+//  ELZA  FRANCA    CARLOS  50    1      D-31       60,00   31 A 60
 inline Carteira CriaCarteira()
 {
     using namespace acertodb;

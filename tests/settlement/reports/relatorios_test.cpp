@@ -246,6 +246,32 @@ TEST_F(Relatorios, WithoutCardsNothingIsPrinted)
     EXPECT_EQ(Ficha(vazio, kDados).paginas.PageCount(), 0);
 }
 
+// Every printed line and total is what the VENDAS list shows for the card: a fractional quantity
+// is taken as it is stored, and a line whose product was deleted is printed and counted.
+TEST_F(Relatorios, RelacaoDeFichasAndFichaPrintTheCardsValueAsTheScreenShowsIt)
+{
+    const int toalha = Produto(QStringLiteral("TOALHA DE BANHO"));
+    const int apagado = Produto(QStringLiteral("PANELA"));
+    const int f = Ficha(rota, QStringLiteral("5"), joao, vendedor);
+    Linha(f, toalha, 1.5, 3.2);
+    Linha(f, apagado, 10, 2);
+    Linha(f, toalha, 2, -0.5);
+    testdb::Exec(QStringLiteral("delete from produtos where id = ?"), {apagado});
+    Pesquisa();
+    ASSERT_EQ(a.qryPedidos.RecordCount(), 1);
+    EXPECT_EQ(a.qryPedidos.FieldByName(QStringLiteral("valor1")).AsFloat(), 23.8);
+
+    const QStringList esperadas{QStringLiteral("%1 (produto %1 excluído) 10,00 02 20,00").arg(apagado),
+                                QStringLiteral("%1 TOALHA DE BANHO 1,50 3,20 4,80").arg(toalha),
+                                QStringLiteral("%1 TOALHA DE BANHO 2,00 -0,50 -1,00").arg(toalha),
+                                QStringLiteral("TOTAL: 23,80")};
+    EXPECT_EQ(NasLinhas(RelacaoDeFichas(a, kDados).paginas, 1, 11, 4), esperadas);
+    // the single card's print goes without accents
+    QStringList semAcentos = esperadas;
+    semAcentos[0].replace(QStringLiteral("excluído"), QStringLiteral("excluido"));
+    EXPECT_EQ(NasLinhas(Ficha(a, kDados).paginas, 1, 11, 4), semAcentos);
+}
+
 TEST_F(Relatorios, CardBlocksContinueOnTheNextPageUnderAFreshHeader)
 {
     // 80 lines a card: the first card's items run past line 88, the second card's too
