@@ -43,6 +43,13 @@ WriteGuard FechamentoDaRota(int idRota)
     return g;
 }
 
+QStringList TabelasDaRota()
+{
+    return {QStringLiteral("pedidocliente"),          QStringLiteral("estoqueficha"), QStringLiteral("prestacaoconta"),
+            QStringLiteral("recolhimentomercadoria"), QStringLiteral("despesas"),     QStringLiteral("estoquerota"),
+            QStringLiteral("cadKitsRota"),            QStringLiteral("cadKitsRotaItens"), QStringLiteral("fechamentos")};
+}
+
 void ExigeCorrecaoDaRota(Connection& connection, int idRota)
 {
     if (!guarded::Holds(connection, ChaveDaRota(idRota)))
