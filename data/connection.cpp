@@ -186,7 +186,7 @@ QSqlDatabase& Connection::database()
                 DbError todos(QStringLiteral("Nenhum dos servidores do banco de dados respondeu (%1).")
                                   .arg(recusados.join(QStringLiteral(", "))),
                               QString(), true, e.code());
-                todos.SetServerText(e.serverText().isEmpty() ? e.message() : e.serverText());
+                todos.setServerText(e.serverText().isEmpty() ? e.message() : e.serverText());
                 throw todos;
             }
         }
@@ -328,7 +328,7 @@ void Connection::fail(const QSqlError& error, const QString& statement, qint64 e
         DbError e((timedOut ? noAnswer(settings_) + QLatin1Char('.') : QStringLiteral("A conexão com o servidor caiu.")) +
                       QLatin1Char(' ') + UnknownWriteMessage(),
                   statement, true, code);
-        e.SetOutcomeUnknown();
+        e.setOutcomeUnknown();
         throw e;
     }
     if (timedOut) throw DbError(noAnswer(settings_), statement, true, code);

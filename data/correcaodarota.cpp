@@ -1,6 +1,6 @@
 #include "data/correcaodarota.h"
 #include "data/query.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/servererrors.h"
 
 std::optional<RotaFechada> RotaFechadaEm(Connection& connection, int idRota)
@@ -24,7 +24,7 @@ QString MensagemRotaFechada(const RotaFechada& fechada)
 void ExigeRotaAberta(Connection& connection, int idRota)
 {
     if (const std::optional<RotaFechada> fechada = RotaFechadaEm(connection, idRota))
-        throw Recusa(MensagemRotaFechada(*fechada));
+        throw Refusal(MensagemRotaFechada(*fechada));
 }
 
 QString ChaveDaRota(int idRota) { return QStringLiteral("rota.") + QString::number(idRota); }

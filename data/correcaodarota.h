@@ -19,7 +19,7 @@ struct RotaFechada {
 std::optional<RotaFechada> RotaFechadaEm(Connection& connection, int idRota);
 // "Rota fechada em dd/mm/aaaa hh:mm por NOME. Reabra a rota para corrigir."
 QString MensagemRotaFechada(const RotaFechada& fechada);
-// Throws Recusa with that message when the route is closed.
+// Throws Refusal with that message when the route is closed.
 void ExigeRotaAberta(Connection& connection, int idRota);
 
 // The key of one route's named lock and shared row: "rota.5".

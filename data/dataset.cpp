@@ -1,5 +1,5 @@
 #include "data/dataset.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/connection.h"
 #include "data/pendingcell.h"
 #include "data/transaction.h"
@@ -225,7 +225,7 @@ void DataSet::CheckBrowseMode()
     if (!Editing()) return;
     // A changed row is saved by the screen's own save, which runs it through the guarded write it
     // needs: a post on the way to another row would skip that.
-    if (modified_) throw Recusa(UnsavedRowMessage());
+    if (modified_) throw Refusal(UnsavedRowMessage());
     Cancel();
 }
 

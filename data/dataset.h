@@ -76,7 +76,7 @@ public:
     const QString& Sort() const { return sort_; }
 
     // Editing. Scrolling, refreshing, sorting or appending while a row is being edited drops the
-    // row when nothing was typed in it, and is refused (Recusa, UnsavedRowMessage) when something
+    // row when nothing was typed in it, and is refused (Refusal, UnsavedRowMessage) when something
     // was: only an explicit Post saves, so a screen saves through its own path (and guard) or
     // cancels. Closing discards. A post (or delete) made while a Transaction is open on the set's
     // connection is taken back on these rows too if it rolls back.

@@ -4,7 +4,7 @@
 #include <vector>
 #include "data/datasource.h"
 #include "data/query.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "tests/support/testdb.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST_F(EditingTest, EditCancelDeleteAndCloseDiscards)
     q.Open();
     q.Edit();
     q.FieldByName(QStringLiteral("endereco")).SetAsString(QStringLiteral("NEW1234"));
-    EXPECT_THROW(q.Next(), Recusa);  // scrolling does not post (see ARowBeingEditedIsNeverPostedOnTheWay)
+    EXPECT_THROW(q.Next(), Refusal);  // scrolling does not post (see ARowBeingEditedIsNeverPostedOnTheWay)
     q.Post();
     EXPECT_EQ(stored(QStringLiteral("select endereco from lojas where id = 1")).toString(), QStringLiteral("NEW1234"));
     q.Next();
@@ -138,7 +138,7 @@ TEST_F(EditingTest, ARowBeingEditedIsNeverPostedOnTheWay)
             try {
                 way(q);
                 ADD_FAILURE() << "a typed row let the set move on";
-            } catch (const Recusa& e) {
+            } catch (const Refusal& e) {
                 EXPECT_EQ(e.message(), DataSet::UnsavedRowMessage());
             }
             EXPECT_EQ(q.State(), inserting ? DataSetState::Insert : DataSetState::Edit);
