@@ -17,13 +17,6 @@ namespace {
 
 const QString kTodas = QStringLiteral("<< TODAS >>");
 
-Query* consulta(QObject* owner, const QString& name, std::initializer_list<const char*> lines = {})
-{
-    auto* q = new Query(owner);
-    q->setObjectName(name);
-    for (const char* l : lines) q->SQL.Add(QString::fromUtf8(l));
-    return q;
-}
 
 QPlainTextEdit* valores(QWidget* parent, const QString& name)
 {
@@ -44,15 +37,15 @@ TfrmAuditoria::TfrmAuditoria(QWidget* owner) : TfrmModelo(owner)
     resize(1340, 700);
 
     // the users who have changed something, the routes (newest first), each after "all"
-    qryUsuarios = consulta(this, QStringLiteral("qryUsuarios"),
+    qryUsuarios = Consulta(this, QStringLiteral("qryUsuarios"),
                            {"select 0 as id, '<< TODOS >>' as nome, 0 as ordem", "union",
                             "select idUsuario, max(Usuario), 1 from auditoria", "where idUsuario > 0",
                             "group by idUsuario", "order by ordem, nome"});
-    qryRotas = consulta(this, QStringLiteral("qryRotas"),
+    qryRotas = Consulta(this, QStringLiteral("qryRotas"),
                         {"select 0 as cod, '<< TODAS >>' as vendedor, 0 as ordem", "union",
                          "select rotas.id, CONCAT(rotas.rota, ' - ', ifnull(usuarios.nome, '')), 1 from rotas",
                          "left join usuarios on usuarios.id = rotas.idRef", "order by ordem, cod desc"});
-    qryAuditoria = consulta(this, QStringLiteral("qryAuditoria"));
+    qryAuditoria = Consulta(this, QStringLiteral("qryAuditoria"));
     // the stored summaries escape "; " and "=" inside values; the screen shows them as they were,
     // with names beside codes and amounts in Brazilian form, and the kinds with their accents
     qryAuditoria->AddCalculatedField(QStringLiteral("AcaoLegivel"), FieldKind::String, 100);

@@ -32,7 +32,7 @@ void RegistraAuditoria(Connection& connection, const RegistroAuditoria& r, qint6
                        {idUsuario, Curto(usuario, 250), Curto(r.acao, 60), Curto(r.tabela, 60),
                         IdOuNulo(r.idRegistro), IdOuNulo(r.idRota), Curto(r.anterior), Curto(r.novo), token});
     } catch (DbError& e) {
-        if (e.outcomeUnknown()) e.SetOutcomeUnknown(connection.checkOnReconnect(achada));
+        if (e.outcomeUnknown()) e.setOutcomeUnknown(connection.checkOnReconnect(achada));
         throw;
     }
     if (Transaction* t = Transaction::OpenOn(connection)) t->FindBy(achada);

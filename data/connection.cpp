@@ -11,9 +11,12 @@
 #include <QThread>
 #include <mysql.h>
 #include "data/dberror.h"
+#include "data/errorlog.h"
+#include "data/guardedwrite.h"
 #include "data/mensagemservidor.h"
 #include "data/servererrors.h"
 #include "data/sqlliteral.h"
+#include "data/statementtables.h"
 #include "data/transaction.h"
 
 namespace {
@@ -183,7 +186,7 @@ QSqlDatabase& Connection::database()
                 DbError todos(QStringLiteral("Nenhum dos servidores do banco de dados respondeu (%1).")
                                   .arg(recusados.join(QStringLiteral(", "))),
                               QString(), true, e.code());
-                todos.SetServerText(e.serverText().isEmpty() ? e.message() : e.serverText());
+                todos.setServerText(e.serverText().isEmpty() ? e.message() : e.serverText());
                 throw todos;
             }
         }
@@ -325,7 +328,7 @@ void Connection::fail(const QSqlError& error, const QString& statement, qint64 e
         DbError e((timedOut ? noAnswer(settings_) + QLatin1Char('.') : QStringLiteral("A conexão com o servidor caiu.")) +
                       QLatin1Char(' ') + UnknownWriteMessage(),
                   statement, true, code);
-        e.SetOutcomeUnknown();
+        e.setOutcomeUnknown();
         throw e;
     }
     if (timedOut) throw DbError(noAnswer(settings_), statement, true, code);
@@ -428,8 +431,28 @@ CheckedWrite Connection::lookUp(quint64 number, const WriteCheck& check)
     return r;
 }
 
+void Connection::keepToGuardedWrites(const QStringList& tables, UnguardedWrite policy)
+{
+    guardedTables_ = tables;
+    unguarded_ = policy;
+}
+
+void Connection::checkGuarded(const QString& statement)
+{
+    if (guardedTables_.isEmpty() || statementKind(statement) != StatementKind::Write || guarded::Open(*this)) return;
+    for (const TableRef& t : WrittenTables(statement)) {
+        if (!guardedTables_.contains(t.name, Qt::CaseInsensitive)) continue;
+        const QString message = QStringLiteral("Gravação em %1 fora de uma gravação protegida").arg(t.name);
+        if (unguarded_ == UnguardedWrite::Refused)
+            throw DbError(message + QStringLiteral(": recusada, nada foi gravado."), statement);
+        AppendLog({message + QLatin1Char('.'), QStringLiteral("comando:"), StatementForLog(statement)});
+        return;
+    }
+}
+
 QSqlQuery Connection::run(const QString& statement, const QVariantList& values, bool forwardOnly)
 {
+    checkGuarded(statement);
     // Values travel as escaped literals in the text protocol: the server-side prepared statements of
     // the Qt driver mistype columns that come from parameters ("select :x as y").
     int next = 0;

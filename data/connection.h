@@ -30,6 +30,10 @@ QString UnknownWriteMessage();
 // it could not be checked).
 QString OutcomeMessage(WriteOutcome outcome);
 
+// What a connection does with a write, sent outside a guarded write (see GuardedWrite), to one of
+// the tables it keeps to guarded writes: the statement is logged and runs, or is refused.
+enum class UnguardedWrite { Logged, Refused };
+
 // One connection to the server. It opens at the first statement, speaks utf8mb4, and runs its
 // session without ONLY_FULL_GROUP_BY so grouped statements run as written on MySQL 8 defaults.
 // It takes one statement per text (the server is told so too) and makes sure the session reads
@@ -70,6 +74,11 @@ public:
     // Counts the sessions opened: what a transaction or a lock held in an earlier one went with it.
     quint64 session() const { return sessions_; }
 
+    // The tables whose rows this connection writes only inside a guarded write: an INSERT, UPDATE,
+    // DELETE or REPLACE into one of them outside one is logged or refused (a DbError, nothing sent).
+    // None by default: a connection that stands for another program writes as that one does.
+    void keepToGuardedWrites(const QStringList& tables, UnguardedWrite policy);
+
     // Looks `check` up at the next connection, for a write whose outcome is unknown; returns the
     // number the write's DbError carries (DbError::check).
     quint64 checkOnReconnect(const WriteCheck& check);
@@ -91,6 +100,8 @@ private:
     void runChecks();
     bool fenceLostSessions();
     CheckedWrite lookUp(quint64 number, const WriteCheck& check);
+    // Logs or refuses a write into a table kept to guarded writes, when none is open.
+    void checkGuarded(const QString& statement);
 
     // A session as the server knows it: an id is one session's only within one run of one server.
     struct Session {
@@ -118,4 +129,6 @@ private:
     std::vector<PendingCheck> checks_;
     quint64 nextCheck_ = 1;
     bool checking_ = false;
+    QStringList guardedTables_;
+    UnguardedWrite unguarded_ = UnguardedWrite::Logged;
 };

@@ -1,6 +1,6 @@
 #include "data/correcaodarota.h"
 #include "data/query.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/servererrors.h"
 
 std::optional<RotaFechada> RotaFechadaEm(Connection& connection, int idRota)
@@ -24,7 +24,7 @@ QString MensagemRotaFechada(const RotaFechada& fechada)
 void ExigeRotaAberta(Connection& connection, int idRota)
 {
     if (const std::optional<RotaFechada> fechada = RotaFechadaEm(connection, idRota))
-        throw Recusa(MensagemRotaFechada(*fechada));
+        throw Refusal(MensagemRotaFechada(*fechada));
 }
 
 QString ChaveDaRota(int idRota) { return QStringLiteral("rota.") + QString::number(idRota); }
@@ -41,6 +41,13 @@ WriteGuard FechamentoDaRota(int idRota)
     WriteGuard g = WriteGuard::Key(ChaveDaRota(idRota));
     g.conflicts = {servererror::kDuplicateKey};
     return g;
+}
+
+QStringList TabelasDaRota()
+{
+    return {QStringLiteral("pedidocliente"),          QStringLiteral("estoqueficha"), QStringLiteral("prestacaoconta"),
+            QStringLiteral("recolhimentomercadoria"), QStringLiteral("despesas"),     QStringLiteral("estoquerota"),
+            QStringLiteral("cadKitsRota"),            QStringLiteral("cadKitsRotaItens"), QStringLiteral("fechamentos")};
 }
 
 void ExigeCorrecaoDaRota(Connection& connection, int idRota)

@@ -19,7 +19,7 @@ struct RotaFechada {
 std::optional<RotaFechada> RotaFechadaEm(Connection& connection, int idRota);
 // "Rota fechada em dd/mm/aaaa hh:mm por NOME. Reabra a rota para corrigir."
 QString MensagemRotaFechada(const RotaFechada& fechada);
-// Throws Recusa with that message when the route is closed.
+// Throws Refusal with that message when the route is closed.
 void ExigeRotaAberta(Connection& connection, int idRota);
 
 // The key of one route's named lock and shared row: "rota.5".
@@ -30,6 +30,10 @@ WriteGuard CorrecaoDaRota(int idRota);
 // The closing and the reopening: the route's key; a duplicate current closing (the unique key
 // another server's closing filled after the check read none) counts as a conflict.
 WriteGuard FechamentoDaRota(int idRota);
+// The tables of a route's rows, written by the office only inside a guarded write (corrections,
+// the closing, kit loading): cards, card lines, collections, returns, expenses, route stock, the
+// route's kits and their items, closings.
+QStringList TabelasDaRota();
 // Throws DbError unless a write guarded by the route's key is open on the connection: for the
 // route's rows written by a helper that the corrections share.
 void ExigeCorrecaoDaRota(Connection& connection, int idRota);

@@ -1,4 +1,5 @@
 #include "data/dataset.h"
+#include "data/refusal.h"
 #include "data/connection.h"
 #include "data/pendingcell.h"
 #include "data/transaction.h"
@@ -221,10 +222,16 @@ void DataSet::CheckBrowseMode()
 {
     if (state_ == DataSetState::Inactive)
         throw DbError(QStringLiteral("Operação impossível: a consulta está fechada"));
-    if (Editing()) {
-        if (modified_) Post();
-        else Cancel();
-    }
+    if (!Editing()) return;
+    // A changed row is saved by the screen's own save, which runs it through the guarded write it
+    // needs: a post on the way to another row would skip that.
+    if (modified_) throw Refusal(UnsavedRowMessage());
+    Cancel();
+}
+
+QString DataSet::UnsavedRowMessage()
+{
+    return QStringLiteral("Há uma alteração não gravada: grave ou cancele antes de mudar de registro.");
 }
 
 void DataSet::Scrolled()

@@ -75,8 +75,11 @@ public:
     void SetSort(const QString& spec);
     const QString& Sort() const { return sort_; }
 
-    // Editing. Scrolling while editing posts first; closing discards. A post (or delete) made while
-    // a Transaction is open on the set's connection is taken back on these rows too if it rolls back.
+    // Editing. Scrolling, refreshing, sorting or appending while a row is being edited drops the
+    // row when nothing was typed in it, and is refused (Refusal, UnsavedRowMessage) when something
+    // was: only an explicit Post saves, so a screen saves through its own path (and guard) or
+    // cancels. Closing discards. A post (or delete) made while a Transaction is open on the set's
+    // connection is taken back on these rows too if it rolls back.
     void Append();
     void Insert();
     void Edit();
@@ -84,6 +87,8 @@ public:
     void Cancel();
     void Delete();
     bool Modified() const { return modified_; }
+    // "Há uma alteração não gravada: grave ou cancele antes de mudar de registro."
+    static QString UnsavedRowMessage();
     // The row being inserted or edited had a post whose outcome the server did not confirm
     // (DbError::outcomeUnknown): it is never written again before it is looked up. Post looks it
     // up first; ResolveUnconfirmed does only that: true when it was stored (the row is then read

@@ -19,21 +19,21 @@ public:
     // The server's or library's own text when the message says it in other words ("" when the
     // message is that text): shown under "Detalhes" and kept in the log.
     const QString& serverText() const { return serverText_; }
-    void SetServerText(const QString& text) { serverText_ = text; }
+    void setServerText(const QString& text) { serverText_ = text; }
     // The message followed by the server's own text, for a log or a terminal.
     QString fullText() const
     {
         return serverText_.isEmpty() ? message_ : message_ + QStringLiteral(" (") + serverText_ + QLatin1Char(')');
     }
     // Replaces the statement with the one the caller wrote (a query's text with its parameter names).
-    void SetStatement(const QString& statement) { statement_ = statement; }
+    void setStatement(const QString& statement) { statement_ = statement; }
     // A write the server may or may not have applied: the connection timed out or was lost while it
     // ran outside a transaction, or while a transaction committed. It is never to be sent again
     // blindly: `check()` numbers the look-up that tells whether it took effect (0: none), which the
     // connection runs once it is connected again (see Connection::runChecks).
     bool outcomeUnknown() const { return outcomeUnknown_; }
     quint64 check() const { return check_; }
-    void SetOutcomeUnknown(quint64 check = 0)
+    void setOutcomeUnknown(quint64 check = 0)
     {
         outcomeUnknown_ = true;
         check_ = check;

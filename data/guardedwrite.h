@@ -18,7 +18,7 @@
 //   3. writes the guard's shared row of `travas` before anything is read: a transaction's snapshot
 //      is fixed at its first read, so what it then reads is at least as new as the last commit of
 //      that row (two servers of a cluster, which do not share named locks, conflict on it),
-//   4. runs the guard's check (a closed route refuses: Recusa),
+//   4. runs the guard's check (a closed route refuses: Refusal),
 //   5. runs the work, which reads what it checks inside the transaction,
 //   6. commits — a work that throws takes everything back, its data sets' posts included.
 // A try the server refused for another workstation's write (a deadlock or a cluster's

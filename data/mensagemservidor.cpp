@@ -86,6 +86,6 @@ DbError ErroDoServidor(const QSqlError& e, const QString& statement, bool lost, 
     const QString mensagem = MensagemDoServidor(code, text, s);
     if (mensagem.isEmpty()) return DbError(text, statement, lost, code);
     DbError erro(mensagem, statement, lost, code);
-    erro.SetServerText(text);
+    erro.setServerText(text);
     return erro;
 }

@@ -112,7 +112,7 @@ QSqlQuery Query::RunOwn(const QString& text, const QVariantList& values)
     try {
         return GetConnection().run(text, values);
     } catch (DbError& e) {
-        e.SetStatement(SQL.Text());
+        e.setStatement(SQL.Text());
         throw;
     }
 }
@@ -334,7 +334,7 @@ QSqlQuery Query::RunPost(const QString& sql, const QVariantList& values, const s
         return GetConnection().run(sql, values);
     } catch (DbError& e) {
         if (e.outcomeUnknown())
-            if (const WriteCheck c = check(); !c.statement.isEmpty()) e.SetOutcomeUnknown(GetConnection().checkOnReconnect(c));
+            if (const WriteCheck c = check(); !c.statement.isEmpty()) e.setOutcomeUnknown(GetConnection().checkOnReconnect(c));
         throw;
     }
 }

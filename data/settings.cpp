@@ -9,7 +9,7 @@
 #include "data/dberror.h"
 #include "data/errorlog.h"
 #include "data/privatefile.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 
 namespace {
 const char* kVars[] = {"RETAGUARDA_DB_HOST",     "RETAGUARDA_DB_PORT",   "RETAGUARDA_DB_NAME",
@@ -157,7 +157,7 @@ Money ValorMaximoLancamento()
 void ExigeValorPermitido(double valor)
 {
     const Money teto = ValorMaximoLancamento();
-    if (!DentroDoTeto(valor, teto)) throw Recusa(MensagemAcimaDoPermitido(teto));
+    if (!DentroDoTeto(valor, teto)) throw Refusal(MensagemAcimaDoPermitido(teto));
 }
 
 QString DbServer::text() const

@@ -59,6 +59,6 @@ QString SaveDbSettings(const DbSettings& settings);
 // valor_maximo of the [lancamentos] group of retaguarda.ini ("1000000", "1.000.000,00"); when
 // neither gives a positive amount Money holds, 1.000.000,00.
 Money ValorMaximoLancamento();
-// Refuses (Recusa "Valor acima do permitido …") an amount computed from what was typed, such as a
+// Refuses (Refusal "Valor acima do permitido …") an amount computed from what was typed, such as a
 // line's quantity × price, beyond that ceiling.
 void ExigeValorPermitido(double valor);

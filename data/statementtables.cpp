@@ -1,5 +1,6 @@
 #include "data/statementtables.h"
 #include <QStringList>
+#include <algorithm>
 #include "data/scancache.h"
 #include "data/sqlscanner.h"
 
@@ -61,23 +62,16 @@ bool keyword(const Item& it, const QStringList& words)
 
 bool is(const Item& it, const char* word) { return it.name && !it.quoted && it.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
 
-QVector<TableRef> fromTables(const QString& statement)
+// The table references from `it[start]` on, up to the end of the clause (or one of `ends`).
+QVector<TableRef> tableRefs(const QVector<Item>& it, int start, const QStringList& ends = {})
 {
-    const QVector<Item> it = items(statement);
     const int n = int(it.size());
-    int from = -1;
-    for (int i = 0; i < n; ++i) {
-        if (it[i].depth != 0) continue;
-        if (is(it[i], "union") || is(it[i], "except") || is(it[i], "intersect")) return {};
-        if (from < 0 && is(it[i], "from")) from = i;
-    }
-    if (from < 0) return {};
     QVector<TableRef> tables;
     bool expectTable = true;
-    for (int i = from + 1; i < n; ++i) {
+    for (int i = start; i < n; ++i) {
         const Item& cur = it[i];
         if (cur.depth != 0) continue;
-        if (keyword(cur, kClauseEnd) || is(cur, "union")) break;
+        if (keyword(cur, kClauseEnd) || keyword(cur, ends) || is(cur, "union")) break;
         if (cur.text == QLatin1String(",") || keyword(cur, kJoin)) { expectTable = true; continue; }
         if (!expectTable) continue;
         expectTable = false;
@@ -97,11 +91,65 @@ QVector<TableRef> fromTables(const QString& statement)
             continue;
         }
         if (j + 1 < n && is(it[j + 1], "as")) ++j;
-        if (j + 1 < n && it[j + 1].name && !keyword(it[j + 1], kNotAlias)) ref.alias = it[++j].text;
+        if (j + 1 < n && it[j + 1].name && !keyword(it[j + 1], kNotAlias) && !keyword(it[j + 1], ends))
+            ref.alias = it[++j].text;
         tables << ref;
         i = j;
     }
     return tables;
+}
+
+QVector<TableRef> fromTables(const QString& statement)
+{
+    const QVector<Item> it = items(statement);
+    int from = -1;
+    for (int i = 0; i < it.size(); ++i) {
+        if (it[i].depth != 0) continue;
+        if (is(it[i], "union") || is(it[i], "except") || is(it[i], "intersect")) return {};
+        if (from < 0 && is(it[i], "from")) from = i;
+    }
+    return from < 0 ? QVector<TableRef>() : tableRefs(it, from + 1);
+}
+
+// Words between a write's first word and its table.
+const QStringList kWriteOptions = {QStringLiteral("low_priority"), QStringLiteral("delayed"),
+                                   QStringLiteral("high_priority"), QStringLiteral("quick"), QStringLiteral("ignore"),
+                                   QStringLiteral("into")};
+
+QVector<TableRef> writtenTables(const QString& statement)
+{
+    const QVector<Item> it = items(statement);
+    const int n = int(it.size());
+    if (n == 0) return {};
+    int i = 1;
+    while (i < n && keyword(it[i], kWriteOptions)) ++i;
+    if (is(it[0], "insert") || is(it[0], "replace")) {
+        // one table, then its columns, VALUES, SET or SELECT (whose FROM is only read)
+        QVector<TableRef> t = tableRefs(it, i, {QStringLiteral("values"), QStringLiteral("value"), QStringLiteral("set"),
+                                                QStringLiteral("select"), QStringLiteral("partition")});
+        return t.mid(0, 1);
+    }
+    if (is(it[0], "update")) return tableRefs(it, i, {QStringLiteral("set")});
+    if (is(it[0], "delete")) {
+        // DELETE FROM t ..., DELETE FROM t1, t2 USING ...: the tables before USING;
+        // DELETE t1, t2 FROM ...: the tables before FROM
+        const bool from = i < n && is(it[i], "from");
+        const QVector<TableRef> named = tableRefs(it, from ? i + 1 : i, {from ? QStringLiteral("using") : QStringLiteral("from")});
+        int refs = from ? i + 1 : i;
+        while (refs < n && !(it[refs].depth == 0 && (from ? is(it[refs], "using") : is(it[refs], "from")))) ++refs;
+        if (refs == n) return named;  // DELETE FROM t ...
+        // the tables named are those of the list after USING or FROM, by their names or aliases
+        const QVector<TableRef> list = tableRefs(it, refs + 1);
+        QVector<TableRef> written;
+        for (const TableRef& t : named) {
+            const auto same = std::find_if(list.begin(), list.end(), [&](const TableRef& r) {
+                return r.ReportedName().compare(t.name, Qt::CaseInsensitive) == 0;
+            });
+            written << (same != list.end() ? *same : t);
+        }
+        return written;
+    }
+    return {};
 }
 
 } // namespace
@@ -109,5 +157,11 @@ QVector<TableRef> fromTables(const QString& statement)
 QVector<TableRef> FromTables(const QString& statement)
 {
     static ScanCache<QVector<TableRef>> cache(fromTables);
+    return *cache.Get(statement);
+}
+
+QVector<TableRef> WrittenTables(const QString& statement)
+{
+    static ScanCache<QVector<TableRef>> cache(writtenTables);
     return *cache.Get(statement);
 }

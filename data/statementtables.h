@@ -16,3 +16,8 @@ struct TableRef {
 // sub-queries in the column list or the conditions are not looked into. Nothing for a statement
 // without FROM, and for a UNION (its rows come from more than one SELECT).
 QVector<TableRef> FromTables(const QString& statement);
+
+// The tables an INSERT, REPLACE, UPDATE or DELETE writes into: an INSERT's or REPLACE's one table
+// (not what its SELECT reads), every table of an UPDATE's list (a multi-table UPDATE may write any
+// of them), a DELETE's tables. Nothing for any other statement.
+QVector<TableRef> WrittenTables(const QString& statement);

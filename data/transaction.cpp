@@ -91,7 +91,7 @@ void Transaction::Commit()
     try {
         connection_.run(outer_ ? QStringLiteral("RELEASE SAVEPOINT ") + Savepoint(depth_) : QStringLiteral("COMMIT"), {});
     } catch (DbError& e) {
-        if (e.outcomeUnknown() && !check_.statement.isEmpty()) e.SetOutcomeUnknown(connection_.checkOnReconnect(check_));
+        if (e.outcomeUnknown() && !check_.statement.isEmpty()) e.setOutcomeUnknown(connection_.checkOnReconnect(check_));
         RollBack();
         throw;
     } catch (...) {

@@ -6,7 +6,7 @@
 #include "data/dberror.h"
 #include "data/guardedwrite.h"
 #include "data/namedlock.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/scriptsql.h"
 #include "data/servererrors.h"
 
@@ -72,7 +72,7 @@ void CriaBanco(Connection& conn, const QString& pasta)
 {
     const QStringList existentes = Tabelas(conn);
     if (!existentes.isEmpty())
-        throw Recusa(QStringLiteral("O banco de dados %1 já tem tabelas (%2): criar-banco só trabalha num banco vazio. "
+        throw Refusal(QStringLiteral("O banco de dados %1 já tem tabelas (%2): criar-banco só trabalha num banco vazio. "
                                     "Para trazer um banco existente a esta versão use: retaguarda-admin atualizar")
                          .arg(conn.settings().name, QString::number(existentes.size())));
     ExecutaArquivo(conn, QDir(pasta).filePath(QStringLiteral("schema.sql")));
@@ -117,9 +117,9 @@ int CriaUsuario(Connection& conn, const QString& nome, const QString& login, con
         QSqlQuery q = conn.run(QStringLiteral("SELECT COUNT(*), SUM(login = ?) FROM usuarios"), {loginMaiusculo});
         q.next();
         const bool vazia = q.value(0).toInt() == 0;
-        if (q.value(1).toInt() > 0) throw Recusa(QStringLiteral("Já existe um usuário com o login %1.").arg(loginMaiusculo));
+        if (q.value(1).toInt() > 0) throw Refusal(QStringLiteral("Já existe um usuário com o login %1.").arg(loginMaiusculo));
         if (vazia && nivel != QLatin1String("1"))
-            throw Recusa(QStringLiteral("Ainda não há usuários: o primeiro é o administrador (código 1, nível SUPER), "
+            throw Refusal(QStringLiteral("Ainda não há usuários: o primeiro é o administrador (código 1, nível SUPER), "
                                         "conta que os demais usuários não veem. Crie-o com --nivel SUPER."));
         const QVariantList valores = {nome.trimmed().toUpper(), loginMaiusculo, senha.toUpper(), nivel};
         if (vazia)
@@ -139,9 +139,9 @@ void MudaSenha(Connection& conn, const QString& login, const QString& senha)
         QSqlQuery q = conn.run(QStringLiteral("SELECT COUNT(*) FROM usuarios WHERE login = ?"), {loginMaiusculo});
         q.next();
         const int quantos = q.value(0).toInt();
-        if (quantos == 0) throw Recusa(QStringLiteral("Não há usuário com o login %1.").arg(loginMaiusculo));
+        if (quantos == 0) throw Refusal(QStringLiteral("Não há usuário com o login %1.").arg(loginMaiusculo));
         if (quantos > 1)
-            throw Recusa(QStringLiteral("Há %1 usuários com o login %2: corrija no cadastro de usuários.").arg(quantos).arg(loginMaiusculo));
+            throw Refusal(QStringLiteral("Há %1 usuários com o login %2: corrija no cadastro de usuários.").arg(quantos).arg(loginMaiusculo));
         conn.run(QStringLiteral("UPDATE usuarios SET senha = ? WHERE login = ?"), {senha.toUpper(), loginMaiusculo});
     });
 }

@@ -20,7 +20,7 @@ void ExecutaArquivo(Connection& conn, const QString& caminho);
 QStringList Tabelas(Connection& conn);
 
 // Loads pasta/schema.sql and every upgrade script on an empty database, recording the upgrades
-// as applied. Throws Recusa when the database already has tables.
+// as applied. Throws Refusal when the database already has tables.
 void CriaBanco(Connection& conn, const QString& pasta);
 
 // The upgrade scripts already recorded in versoes_banco (made here when missing).
@@ -34,10 +34,10 @@ QStringList Atualiza(Connection& conn, const QString& pasta,
 // The users of the program as the login reads them: name, login and password in upper case as
 // the user register stores them, the password in plain text (the sellers' app reads it so).
 // Creates a user (active) and returns its id; the first user of an empty table is the master
-// account (id 1), which must be of level "1": anything else is refused (Recusa), as is a login
+// account (id 1), which must be of level "1": anything else is refused (Refusal), as is a login
 // already taken.
 int CriaUsuario(Connection& conn, const QString& nome, const QString& login, const QString& senha, const QString& nivel);
-// Sets the password of the user with that login; Recusa when there is no such user.
+// Sets the password of the user with that login; Refusal when there is no such user.
 void MudaSenha(Connection& conn, const QString& login, const QString& senha);
 
 } // namespace upgrades

@@ -1,8 +1,11 @@
 #include "frame/screenparts.h"
 #include <QAbstractItemView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
+#include "data/query.h"
 #include "frame/figuras.h"
 #include "widgets/dbgrid.h"
 #include "widgets/dblookupcombobox.h"
@@ -127,4 +130,34 @@ DBLookupComboBox* Lista(QWidget* parent, const QString& name, DataSource* list, 
         l->SetDataSource(source);
     }
     return l;
+}
+
+Query* Consulta(QObject* owner, const QString& name, std::initializer_list<const char*> lines)
+{
+    auto* q = new Query(owner);
+    q->setObjectName(name);
+    for (const char* l : lines) q->SQL.Add(QString::fromUtf8(l));
+    return q;
+}
+
+QLabel* Valor(const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("0,00"), parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold; background: white;"
+                                    " border: 1px solid #a0a0a0; padding: 1px 4px;"));
+    l->setMinimumWidth(110);
+    return l;
+}
+
+DBGrid* Grade(const QString& name, DataSource* source, std::initializer_list<GridColumn> columns)
+{
+    auto* g = new DBGrid;
+    g->setObjectName(name);
+    const QFontMetrics titulo = g->horizontalHeader()->fontMetrics();
+    for (const GridColumn& c : columns)
+        g->AddColumn(c.field, c.title, c.width < 0 ? -1 : std::max(c.width, titulo.horizontalAdvance(c.title) + 12));
+    g->SetDataSource(source);
+    return g;
 }

@@ -2,13 +2,17 @@
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
+#include <initializer_list>
+#include "widgets/dbgridmodel.h"
 
 class DataSource;
+class Query;
 class QBoxLayout;
 class QAbstractItemView;
 class QAction;
 class QMenu;
 class DBLookupComboBox;
+class DBGrid;
 
 // Building blocks every screen lays out with, so each screen only says what goes where.
 
@@ -34,6 +38,13 @@ QLabel* LinhaDeTotal(QBoxLayout* corpo, QWidget* parent, const QString& caption,
 // A DBGrid's menu ends with the grid's own "Exportar para planilha…".
 QMenu* MenuDaGrade(QAbstractItemView* grid, const QString& name);
 QAction* ItemDeMenu(QMenu* menu, const QString& name, const QString& caption);
+// A figure's value: navy, bold, right-aligned in a sunken box, named; "0,00" until it is set.
+QLabel* Valor(const QString& name, QWidget* parent = nullptr);
+// A read-only grid over `source`, named, with its columns (field, title, width; a title is never
+// cut).
+DBGrid* Grade(const QString& name, DataSource* source, std::initializer_list<GridColumn> columns);
+// A statement of the screen, named, with its lines (more are added when it is run).
+Query* Consulta(QObject* owner, const QString& name, std::initializer_list<const char*> lines = {});
 // A look-up list that shows `shown` of the list's rows and stands for their `key`; bound to a
 // field of a record when `source` is given.
 DBLookupComboBox* Lista(QWidget* parent, const QString& name, DataSource* list, const QString& key,

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include "data/dberror.h"
 #include "data/guardedwrite.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/servererrors.h"
 #include "frame/session.h"
 #include "frame/tfrmmodelo.h"
@@ -286,7 +286,7 @@ void TfrmLogin::btnCriarAdminClick()
         GuardedWrite(conexao, WriteGuard::Key(QStringLiteral("retaguarda.administrador")), [&] {
             if (!SemUsuarios()) {
                 outraEstacao = true;
-                throw Recusa(jaCriado);
+                throw Refusal(jaCriado);
             }
             qryLogin->Close();
             qryLogin->SQL.Clear();
@@ -301,7 +301,7 @@ void TfrmLogin::btnCriarAdminClick()
             } catch (const DbError& e) {
                 if (e.code() != servererror::kDuplicateKey) throw;
                 outraEstacao = true;
-                throw Recusa(jaCriado);
+                throw Refusal(jaCriado);
             }
         });
         criado = true;

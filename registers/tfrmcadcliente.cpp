@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include "frame/openscreen.h"
+#include "frame/screenparts.h"
 #include "registers/cpf.h"
 #include "registers/tfrmfichas.h"
 #include "widgets/errorboundary.h"
@@ -21,13 +22,6 @@ void poe(QGridLayout* grid, const QString& caption, QWidget* box, int row, int c
     grid->addWidget(Rotulado(caption, box), row, col, 1, span);
 }
 
-Query* consulta(QObject* owner, const QString& name, std::initializer_list<const char*> lines)
-{
-    auto* q = new Query(owner);
-    q->setObjectName(name);
-    for (const char* l : lines) q->SQL.Add(QString::fromUtf8(l));
-    return q;
-}
 
 } // namespace
 
@@ -38,7 +32,7 @@ TfrmCadCliente::TfrmCadCliente(QWidget* owner, AbreExtrato abreExtrato)
     setObjectName(QStringLiteral("frmCadCliente"));
     resize(760, 500);
 
-    qryCliente = consulta(this, QStringLiteral("qryCliente"), {"select * from clientes", "order by id"});
+    qryCliente = Consulta(this, QStringLiteral("qryCliente"), {"select * from clientes", "order by id"});
     // the fields as the screen declares them; nome to ativo may not be posted empty
     const struct { const char* nome; FieldKind kind; int size; bool required; } campos[] = {
         {"id", FieldKind::Integer, 0, false},          {"nome", FieldKind::String, 100, true},
@@ -56,11 +50,11 @@ TfrmCadCliente::TfrmCadCliente(QWidget* owner, AbreExtrato abreExtrato)
     dsCliente = new DataSource(qryCliente, this);
     dsCliente->setObjectName(QStringLiteral("dsCliente"));
 
-    qryVendedores = consulta(this, QStringLiteral("qryVendedores"),
+    qryVendedores = Consulta(this, QStringLiteral("qryVendedores"),
                              {"select 0 id, '<<NENHUM>>' nome ", "union", "select id, nome from usuarios", "where ativo = 1"});
-    qryMunicipios = consulta(this, QStringLiteral("qryMunicipios"), {"select uf from municipios", "group by uf"});
-    qryCidades = consulta(this, QStringLiteral("qryCidades"), {"select * from municipios", "order by uf"});
-    qryVendedor = consulta(this, QStringLiteral("qryVendedor"),
+    qryMunicipios = Consulta(this, QStringLiteral("qryMunicipios"), {"select uf from municipios", "group by uf"});
+    qryCidades = Consulta(this, QStringLiteral("qryCidades"), {"select * from municipios", "order by uf"});
+    qryVendedor = Consulta(this, QStringLiteral("qryVendedor"),
                            {"select 0 id,'<< TODOS >>'nome", "union", "select id,nome from usuarios", "", "order by nome"});
     dsVendedores = new DataSource(qryVendedores, this);
     dsMunicipios = new DataSource(qryMunicipios, this);

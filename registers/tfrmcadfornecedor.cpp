@@ -1,6 +1,6 @@
 #include "registers/tfrmcadfornecedor.h"
 #include <QGridLayout>
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "frame/recordpage.h"
 
 TfrmCadFornecedor* frmCadFornecedor = nullptr;
@@ -54,6 +54,6 @@ void TfrmCadFornecedor::AntesExcluir()
     uso.ParamByName(QStringLiteral("id")).SetAsInteger(qryFornecedor->FieldByName(QStringLiteral("id")).AsInteger());
     uso.Open();
     const int produtos = uso.FieldByName(QStringLiteral("n")).AsInteger();
-    if (produtos == 1) throw ::Recusa(QStringLiteral("Fornecedor usado por 1 produto"));
-    if (produtos > 1) throw ::Recusa(QStringLiteral("Fornecedor usado por %1 produtos").arg(produtos));
+    if (produtos == 1) throw Refusal(QStringLiteral("Fornecedor usado por 1 produto"));
+    if (produtos > 1) throw Refusal(QStringLiteral("Fornecedor usado por %1 produtos").arg(produtos));
 }

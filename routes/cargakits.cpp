@@ -2,7 +2,7 @@
 #include <QDateTime>
 #include "data/acoesauditoria.h"
 #include "data/query.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/correcaodarota.h"
 #include "frame/auditoria.h"
 #include "routes/estoquerota.h"
@@ -85,7 +85,7 @@ qint64 CarregaKit(const CargaKit& c)
     // checked under the route's guard, inside the loading's transaction: two workstations cannot
     // both find the kit missing and load it
     return GuardedWrite(q.GetConnection(), CorrecaoDaRota(int(c.idRota)), [&] {
-        if (KitNaRota(c.idRota, c.idKit)) throw Recusa(QStringLiteral("Kit já está presente neste carregamento"));
+        if (KitNaRota(c.idRota, c.idKit)) throw Refusal(QStringLiteral("Kit já está presente neste carregamento"));
 
         Linhas(q, {"INSERT INTO cadKitsRota SET", "idRota=:idRota", ",idKit=:idKit", ",qt=:qt"});
         q.ParamByName(QStringLiteral("idRota")).SetAsInteger(c.idRota);
@@ -130,7 +130,7 @@ void RetiraKit(qint64 idKitRota, qint64 idRota)
 {
     Query q;
     GuardedWrite(q.GetConnection(), CorrecaoDaRota(int(idRota)), [&] {
-        if (RotaSaiuParaVenda(idRota)) throw Recusa(QStringLiteral("Esta Rota saiu para venda"));
+        if (RotaSaiuParaVenda(idRota)) throw Refusal(QStringLiteral("Esta Rota saiu para venda"));
 
         const QString anterior = ResumoCarga(q.GetConnection(), idKitRota);
         Linhas(q, {"delete from cadKitsRota"});

@@ -7,7 +7,7 @@
 // route stock (estoquerota), a product the route already carries growing in quantity at its own
 // price. Each loading and each removal is one transaction under the route's lock, its checks
 // included: it happens whole or not at all, with its audit row naming the user logged in. A closed
-// route takes neither, and a refusal is a Recusa (its text is what the user is told).
+// route takes neither, and a refusal is a Refusal (its text is what the user is told).
 
 struct CargaKit {
     qint64 idRota = 0;

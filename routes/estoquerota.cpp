@@ -2,7 +2,7 @@
 #include <QDateTime>
 #include "data/acoesauditoria.h"
 #include "data/query.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/correcaodarota.h"
 #include "data/settings.h"
 #include "frame/auditoria.h"
@@ -49,14 +49,14 @@ qint64 LancaNoEstoque(qint64 idRota, qint64 idProduto, double qnt, qint64 idVend
         q.ParamByName(QStringLiteral("idRota")).SetAsInteger(idRota);
         q.ParamByName(QStringLiteral("idproduto")).SetAsInteger(idProduto);
         q.Open();
-        if (!q.IsEmpty()) throw Recusa(QStringLiteral("Item já lançado"));
+        if (!q.IsEmpty()) throw Refusal(QStringLiteral("Item já lançado"));
 
         q.Close();
         q.SQL.Clear();
         q.SQL.Add(QStringLiteral("select preco from produtos where id=:id"));
         q.ParamByName(QStringLiteral("id")).SetAsInteger(idProduto);
         q.Open();
-        if (q.IsEmpty()) throw Recusa(QStringLiteral("Produto não encontrado."));  // deleted meanwhile
+        if (q.IsEmpty()) throw Refusal(QStringLiteral("Produto não encontrado."));  // deleted meanwhile
         const double preco = q.FieldByName(QStringLiteral("preco")).AsFloat();
         // a pasted quantity reaches here unchecked by the box's keys
         ExigeValorPermitido(qnt);

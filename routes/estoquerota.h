@@ -6,7 +6,7 @@
 void InsereEstoque(qint64 idRota, qint64 idProduto, double preco, double qnt, qint64 idVendedor);
 
 // The stock editor's changes, each one transaction under the route's lock with its audit row; a
-// closed route takes neither (Recusa).
+// closed route takes neither (Refusal).
 // Adds a product by hand at the price it has in the product register at this moment; refused when
 // the product is on the route already (from a kit or by hand). Returns the new row's id.
 qint64 LancaNoEstoque(qint64 idRota, qint64 idProduto, double qnt, qint64 idVendedor);

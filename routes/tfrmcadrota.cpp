@@ -5,6 +5,7 @@
 #include "data/correcaodarota.h"
 #include "frame/openscreen.h"
 #include "frame/recordpage.h"
+#include "frame/screenparts.h"
 #include "routes/tfrmdetrota.h"
 #include "routes/tfrmestoque.h"
 #include "routes/tfrmkitrota.h"
@@ -13,14 +14,6 @@
 TfrmCadRota* frmCadRota = nullptr;
 
 namespace {
-
-Query* Consulta(QObject* owner, const QString& name, std::initializer_list<const char*> lines)
-{
-    auto* q = new Query(owner);
-    q->setObjectName(name);
-    for (const char* l : lines) q->SQL.Add(QString::fromUtf8(l));
-    return q;
-}
 
 QPushButton* Botao(const QString& name, const QString& caption)
 {

@@ -18,13 +18,6 @@ namespace {
 
 const QString kValor = QStringLiteral("##,##0.00");
 
-Query* Consulta(QObject* owner, const QString& name)
-{
-    auto* q = new Query(owner);
-    q->setObjectName(name);
-    return q;
-}
-
 // A value computed here, "" when there is none to add up.
 QString Valor(const DataSet& set, const QString& campo)
 {

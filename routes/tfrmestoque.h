@@ -48,7 +48,7 @@ protected:
 
 private:
     // Inserir; false when the quantity was refused (the focus is then back in the quantity box). A
-    // change the route refuses is thrown (Recusa).
+    // change the route refuses is thrown (Refusal).
     bool Inserir();
     void AtualizaTotais();
 

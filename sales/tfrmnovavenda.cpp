@@ -7,7 +7,7 @@
 #include "core/money.h"
 #include "core/numberformat.h"
 #include "data/acoesauditoria.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/correcaodarota.h"
 #include "data/settings.h"
 #include "frame/auditoria.h"
@@ -30,13 +30,6 @@ const QStringList kCamposFicha = {QStringLiteral("ficha"), QStringLiteral("idCli
 const QStringList kCamposLinha = {QStringLiteral("idPedido"), QStringLiteral("idProduto"), QStringLiteral("preco"),
                                   QStringLiteral("qnt")};
 
-Query* consulta(QObject* owner, const QString& name, std::initializer_list<const char*> lines = {})
-{
-    auto* q = new Query(owner);
-    q->setObjectName(name);
-    for (const char* l : lines) q->SQL.Add(QString::fromUtf8(l));
-    return q;
-}
 
 DataSource* fonte(Query* q, QObject* owner, const QString& name)
 {
@@ -78,19 +71,19 @@ TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::functi
     setWindowTitle(QStringLiteral("Nova Venda"));
     resize(900, 620);
 
-    qryRota = consulta(this, QStringLiteral("qryRota"),
+    qryRota = Consulta(this, QStringLiteral("qryRota"),
                        {"select  rotas.id AS cod, CONCAT(rotas.rota,' - ', usuarios.nome) as vendedor,rotas.idRef",
                         ",usuarios.nome ", "from rotas, usuarios ", "where rotas.idRef = usuarios.id", "and rotas.id=:id",
                         "group by rotas.id", "order by cod desc"});
     qryRota->AddField(QStringLiteral("vendedor"), FieldKind::String, 353);
     qryRota->AddField(QStringLiteral("nome"), FieldKind::String, 250);
-    qryClientes = consulta(this, QStringLiteral("qryClientes"),
+    qryClientes = Consulta(this, QStringLiteral("qryClientes"),
                            {"SELECT id,nome,apelido,cpf,concat(rua,', ',numero) endereco,",
                             "bairro, concat(cidade,' - ',estado) cidade,", "contato1 , contato2, idRef", "FROM  clientes",
                             "where idRef=:idRef", "order by nome"});
-    qryProduto = consulta(this, QStringLiteral("qryProduto"), {"select id,nome,preco from produtos", "where ativo = 1",
+    qryProduto = Consulta(this, QStringLiteral("qryProduto"), {"select id,nome,preco from produtos", "where ativo = 1",
                                                                "order by nome"});
-    tblPedido = consulta(this, QStringLiteral("tblPedido"));
+    tblPedido = Consulta(this, QStringLiteral("tblPedido"));
     // the card as this screen writes it: every column but the id is required
     const struct { const char* nome; FieldKind kind; int size; } campos[] = {
         {"idCliente", FieldKind::Integer, 0},  {"ficha", FieldKind::String, 100}, {"vencimento", FieldKind::Date, 0},
@@ -99,9 +92,9 @@ TfrmNovaVenda::TfrmNovaVenda(QWidget* owner, int rota, qint64 numId, std::functi
         {"dataCadastro", FieldKind::DateTime, 0}, {"ativo", FieldKind::Integer, 0},
     };
     for (const auto& c : campos) tblPedido->AddField(QString::fromLatin1(c.nome), c.kind, c.size, true);
-    qryLista = consulta(this, QStringLiteral("qryLista"));
-    qryTotal = consulta(this, QStringLiteral("qryTotal"));
-    qryPedidoItens = consulta(this, QStringLiteral("qryPedidoItens"));
+    qryLista = Consulta(this, QStringLiteral("qryLista"));
+    qryTotal = Consulta(this, QStringLiteral("qryTotal"));
+    qryPedidoItens = Consulta(this, QStringLiteral("qryPedidoItens"));
     dsRota = fonte(qryRota, this, QStringLiteral("dsRota"));
     dsClientes = fonte(qryClientes, this, QStringLiteral("dsClientes"));
     dsProduto = fonte(qryProduto, this, QStringLiteral("dsProduto"));
@@ -530,7 +523,7 @@ void TfrmNovaVenda::btnInserirClick()
         qryEu->Close();
         if (!existe) {
             EsqueceFicha();  // nothing is left here to work on
-            throw Recusa(QStringLiteral("Esta ficha foi excluída em outra estação."));
+            throw Refusal(QStringLiteral("Esta ficha foi excluída em outra estação."));
         }
         qryPedidoItens->Close();
         qryPedidoItens->SQL.Clear();

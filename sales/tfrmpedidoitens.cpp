@@ -12,13 +12,6 @@ TfrmPedidoItens* frmPedidoItens = nullptr;
 
 namespace {
 
-Query* consulta(QObject* owner, const QString& name)
-{
-    auto* q = new Query(owner);
-    q->setObjectName(name);
-    return q;
-}
-
 DBText* campo(QWidget* parent, const QString& name, DataSource* source, const QString& field)
 {
     auto* t = new DBText(source, field, parent);
@@ -39,9 +32,9 @@ TfrmPedidoItens::TfrmPedidoItens(QWidget* owner, const QString& numped) : TfrmMo
     setWindowTitle(QStringLiteral("ITENS DO PEDIDO"));
     resize(820, 560);
 
-    qryPedido = consulta(this, QStringLiteral("qryPedido"));
-    qryPrestacao = consulta(this, QStringLiteral("qryPrestacao"));
-    qryItens = consulta(this, QStringLiteral("qryItens"));
+    qryPedido = Consulta(this, QStringLiteral("qryPedido"));
+    qryPrestacao = Consulta(this, QStringLiteral("qryPrestacao"));
+    qryItens = Consulta(this, QStringLiteral("qryItens"));
     dsPedido = new DataSource(qryPedido, this);
     dsPrestacao = new DataSource(qryPrestacao, this);
     dsItens = new DataSource(qryItens, this);

@@ -4,7 +4,7 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/errorlog.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "widgets/seams.h"
 
 namespace ui {
@@ -56,7 +56,7 @@ bool Run(QWidget* screen, const std::function<void()>& fn)
     try {
         fn();
         return true;
-    } catch (const Recusa& e) {
+    } catch (const Refusal& e) {
         MsgBox(QStringLiteral("Atenção"), e.message(), MsgIcon::Warning, MsgButtons::Ok, screen);
     } catch (const DbError& e) {
         LogDbError(e, ScreenName(screen));

@@ -11,8 +11,8 @@ class QWidget;
 // exception) that escapes it is shown in the error box with its own text, the statement under
 // "Detalhes". The action stops where it failed, what was already written stays written, and the
 // screen stays open. No exception ever reaches Qt's event loop. Every database error is also
-// written to the program's log (see data/errorlog.h) with the screen it happened on. A Recusa
-// (data/recusa.h: a change the business refuses, not a failure) is shown instead as a warning
+// written to the program's log (see data/errorlog.h) with the screen it happened on. A Refusal
+// (data/refusal.h: a change the business refuses, not a failure) is shown instead as a warning
 // titled "Atenção" over the screen, with OK only, and is not logged.
 //
 // A write the server did not confirm (DbError::outcomeUnknown) is shown like any error; once the

@@ -10,7 +10,7 @@
 #include "app/acerto/acertojson.h"
 #include "data/connection.h"
 #include "data/dberror.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/settings.h"
 #include "settlement/calc/acerto.h"
 
@@ -47,23 +47,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("retaguarda-acerto"));
     QCommandLineParser parser;
     const QCommandLineOption rotaOption(QStringLiteral("rota"), QStringLiteral("Número da rota."), QStringLiteral("R"));
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra o uso."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Mostra a versão."));
-    parser.addOptions({rotaOption, helpOption, versionOption});
-    if (!parser.parse(app.arguments())) {
-        const QStringList unknown = parser.unknownOptionNames();
-        return Falha(2, (unknown.isEmpty() ? QStringLiteral("Linha de comando inválida.")
-                                           : QStringLiteral("Opção desconhecida: %1.").arg(unknown.first()))
-                            + QStringLiteral(" Veja: retaguarda-acerto --help"));
-    }
-    if (parser.isSet(helpOption)) {
-        std::fputs(kUso, stdout);
-        return 0;
-    }
-    if (parser.isSet(versionOption)) {
-        std::printf("retaguarda-acerto %s\n", RETAGUARDA_VERSION);
-        return 0;
-    }
+    if (const std::optional<int> fim = LeLinhaDeComando(parser, {rotaOption}, kUso)) return *fim;
     bool ok = false;
     const int rota = parser.value(rotaOption).toInt(&ok);
     if (!parser.isSet(rotaOption) || !ok)
@@ -84,7 +68,7 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const DbError& e) {
         return Falha(1, e.fullText());
-    } catch (const Recusa& e) {
+    } catch (const Refusal& e) {
         // a stored value the settlement cannot take, named as the screen names it
         return Falha(1, e.message());
     } catch (const std::exception& e) {

@@ -18,7 +18,7 @@
 #include "data/connection.h"
 #include "data/dberror.h"
 #include "data/estrutura.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/servererrors.h"
 #include "data/settings.h"
 #include "data/upgrades.h"
@@ -113,7 +113,7 @@ void CriaBancoNoServidor(const DbSettings& s)
 {
     static const QRegularExpression nomeSimples(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
     if (!nomeSimples.match(s.name).hasMatch())
-        throw Recusa(QStringLiteral("O nome do banco \"%1\" só pode ter letras sem acento, algarismos e _.").arg(s.name));
+        throw Refusal(QStringLiteral("O nome do banco \"%1\" só pode ter letras sem acento, algarismos e _.").arg(s.name));
     DbSettings servidor = s;
     servidor.name.clear();
     Connection conn(servidor);
@@ -217,22 +217,7 @@ int main(int argc, char** argv)
     const QCommandLineOption nome(QStringLiteral("nome"), QStringLiteral("Nome do usuário."), QStringLiteral("NOME"));
     const QCommandLineOption login(QStringLiteral("login"), QStringLiteral("Login do usuário."), QStringLiteral("LOGIN"));
     const QCommandLineOption nivel(QStringLiteral("nivel"), QStringLiteral("Nível do usuário."), QStringLiteral("NIVEL"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra o uso."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Mostra a versão."));
-    parser.addOptions({admin, dados, nome, login, nivel, help, version});
-    if (!parser.parse(app.arguments())) {
-        const QStringList unknown = parser.unknownOptionNames();
-        return UsoErrado(unknown.isEmpty() ? QStringLiteral("Linha de comando inválida.")
-                                           : QStringLiteral("Opção desconhecida: %1.").arg(unknown.first()));
-    }
-    if (parser.isSet(help)) {
-        std::fputs(kUso, stdout);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("retaguarda-admin %s\n", RETAGUARDA_VERSION);
-        return 0;
-    }
+    if (const std::optional<int> fim = LeLinhaDeComando(parser, {admin, dados, nome, login, nivel}, kUso)) return *fim;
     const QStringList args = parser.positionalArguments();
     const QString comando = args.value(0);
     try {
@@ -262,7 +247,7 @@ int main(int argc, char** argv)
         return UsoErrado(e.texto);
     } catch (const Falhou& e) {
         return Falha(1, e.texto);
-    } catch (const Recusa& e) {
+    } catch (const Refusal& e) {
         return Falha(1, e.message());
     } catch (const DbError& e) {
         return Falha(1, e.fullText());

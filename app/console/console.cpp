@@ -1,4 +1,5 @@
 #include "app/console/console.h"
+#include <QCoreApplication>
 #include <cstdio>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -36,4 +37,29 @@ void UsaConsoleDeQuemChamou()
     }
 #endif
     PreparaConsole();
+}
+
+std::optional<int> LeLinhaDeComando(QCommandLineParser& parser, const QList<QCommandLineOption>& options, const char* uso)
+{
+    const QString nome = QCoreApplication::applicationName();
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra o uso."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Mostra a versão."));
+    parser.addOptions(options);
+    parser.addOptions({help, version});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        const QStringList unknown = parser.unknownOptionNames();
+        DizNoErro((unknown.isEmpty() ? QStringLiteral("Linha de comando inválida.")
+                                     : QStringLiteral("Opção desconhecida: %1.").arg(unknown.first())) +
+                  QStringLiteral(" Veja: %1 --help").arg(nome));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(uso, stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", nome.toUtf8().constData(), RETAGUARDA_VERSION);
+        return 0;
+    }
+    return std::nullopt;
 }

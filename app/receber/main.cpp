@@ -48,23 +48,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Data de referência."), QStringLiteral("AAAA-MM-DD"));
     const QCommandLineOption vendedorOption(QStringLiteral("vendedor"), QStringLiteral("Vendedor."), QStringLiteral("ID"));
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra o uso."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Mostra a versão."));
-    parser.addOptions({dataOption, vendedorOption, helpOption, versionOption});
-    if (!parser.parse(app.arguments())) {
-        const QStringList unknown = parser.unknownOptionNames();
-        return Falha(2, (unknown.isEmpty() ? QStringLiteral("Linha de comando inválida.")
-                                           : QStringLiteral("Opção desconhecida: %1.").arg(unknown.first()))
-                            + QStringLiteral(" Veja: retaguarda-receber --help"));
-    }
-    if (parser.isSet(helpOption)) {
-        std::fputs(kUso, stdout);
-        return 0;
-    }
-    if (parser.isSet(versionOption)) {
-        std::printf("retaguarda-receber %s\n", RETAGUARDA_VERSION);
-        return 0;
-    }
+    if (const std::optional<int> fim = LeLinhaDeComando(parser, {dataOption, vendedorOption}, kUso)) return *fim;
     if (!parser.positionalArguments().isEmpty())
         return Falha(2, QStringLiteral("Argumento inesperado: %1. Veja: retaguarda-receber --help")
                             .arg(parser.positionalArguments().first()));

@@ -15,9 +15,6 @@ namespace receber {
 QWidget* Quadro(const QString& caption, QLabel*& valor, const QString& name, QWidget* parent);
 // The figure's text ("1.234,56").
 void MostraValor(QLabel* valor, Money m);
-// A read-only grid over `source`, named, with its columns (field, title, width); titles never cut.
-DBGrid* Grade(QWidget* parent, const QString& name, DataSource* source,
-              std::initializer_list<std::tuple<const char*, const char*, int>> colunas);
 // Money fields of a list show "##,##0.00".
 void FormatoDinheiro(DataSet& lista, std::initializer_list<const char*> campos);
 // The signature of the pages printed now, by the user logged in.

@@ -42,13 +42,6 @@ private:
     const DataSet* lista_;
 };
 
-Query* Consulta(QObject* owner, const QString& name, std::initializer_list<const char*> linhas)
-{
-    auto* q = new Query(owner);
-    q->setObjectName(name);
-    for (const char* l : linhas) q->SQL.Add(QString::fromUtf8(l));
-    return q;
-}
 
 // Whether two computations show the same customers with the same figures.
 bool MesmasContas(const ContasAReceber& a, const ContasAReceber& b)
@@ -135,7 +128,7 @@ TfrmContasAReceber::TfrmContasAReceber(QWidget* owner) : TfrmModelo(owner)
     memContas->AddField(QStringLiteral("total"), FieldKind::Float);
     FormatoDinheiro(*memContas, {"f0", "f1", "f2", "f3", "f4", "total"});
     dsContas = new DataSource(memContas, this);
-    DBGrid1 = Grade(p, QStringLiteral("DBGrid1"), dsContas,
+    DBGrid1 = Grade(QStringLiteral("DBGrid1"), dsContas,
                     {{"vendedor", "VENDEDOR", 130}, {"nome", "CLIENTE", 190}, {"cidade", "CIDADE", 115},
                      {"fichas", "FICHAS", 50}});
     for (int i = 0; i < kNumeroDeFaixas; ++i)

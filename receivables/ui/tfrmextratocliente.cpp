@@ -4,7 +4,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include "data/controlsfrozen.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "frame/openscreen.h"
 #include "frame/screenparts.h"
 #include "receivables/reports/agrupamento.h"
@@ -40,13 +40,6 @@ QWidget* Parte(const QString& titulo, DBGrid* grade)
     return w;
 }
 
-Query* Consulta(QObject* owner, const QString& name, std::initializer_list<const char*> linhas)
-{
-    auto* q = new Query(owner);
-    q->setObjectName(name);
-    for (const char* l : linhas) q->SQL.Add(QString::fromUtf8(l));
-    return q;
-}
 
 // Whether two readings show the same cards with the same figures.
 bool MesmasFichas(const QVector<FichaAReceber>& a, const QVector<FichaAReceber>& b)
@@ -99,7 +92,7 @@ TfrmExtratoCliente::TfrmExtratoCliente(QWidget* owner, qint64 idCliente_, const 
     memFichas->AddField(QStringLiteral("situacao"), FieldKind::String, 40);
     FormatoDinheiro(*memFichas, {"valor", "pago", "devolvido", "emAberto"});
     dsFichas = new DataSource(memFichas, this);
-    DBGrid1 = Grade(p, QStringLiteral("DBGrid1"), dsFichas,
+    DBGrid1 = Grade(QStringLiteral("DBGrid1"), dsFichas,
                     {{"emissao", "EMISSÃO", 80}, {"vencimento", "VENCIMENTO", 80}, {"rota", "ROTA", 50},
                      {"vendedor", "VENDEDOR", 170}, {"ficha", "FICHA", 60}, {"valor", "VALOR", 90},
                      {"pago", "PAGO", 90}, {"devolvido", "DEVOLVIDO", 90}, {"emAberto", "EM ABERTO", 90},
@@ -116,7 +109,7 @@ TfrmExtratoCliente::TfrmExtratoCliente(QWidget* owner, qint64 idCliente_, const 
     FormatoDinheiro(*qryItens, {"preco", "subtotal"});
     qryItens->SetDisplayFormat(QStringLiteral("qnt"), QStringLiteral("0.##"));
     dsItens = new DataSource(qryItens, this);
-    DBGrid2 = Grade(p, QStringLiteral("DBGrid2"), dsItens,
+    DBGrid2 = Grade(QStringLiteral("DBGrid2"), dsItens,
                     {{"idProduto", "PRODUTO", 50}, {"nome", "DESCRIÇÃO", 130}, {"preco", "PREÇO", 60},
                      {"qnt", "QTDE", 40}, {"subtotal", "SUB-TOTAL", 70}});
     // oldest first: the last row is the latest payment, whose RESTA is what the card still owes
@@ -132,7 +125,7 @@ TfrmExtratoCliente::TfrmExtratoCliente(QWidget* owner, qint64 idCliente_, const 
                               "order by prestacaoconta.data is not null, prestacaoconta.data, prestacaoconta.id"});
     FormatoDinheiro(*qryPagamentos, {"prestouconta", "resta", "comissao"});
     dsPagamentos = new DataSource(qryPagamentos, this);
-    DBGrid3 = Grade(p, QStringLiteral("DBGrid3"), dsPagamentos,
+    DBGrid3 = Grade(QStringLiteral("DBGrid3"), dsPagamentos,
                     {{"data", "DATA", 70}, {"idRotaCobranca", "ROTA", 40}, {"forma", "FORMA", 85},
                      {"tipo", "TIPO", 70}, {"prestouconta", "PAGOU", 62}, {"resta", "RESTA", 62},
                      {"comissao", "DESCONTO", 62}});
@@ -150,7 +143,7 @@ TfrmExtratoCliente::TfrmExtratoCliente(QWidget* owner, qint64 idCliente_, const 
     FormatoDinheiro(*qryDevolucoes, {"preco", "valor"});
     qryDevolucoes->SetDisplayFormat(QStringLiteral("devolveu"), QStringLiteral("0.##"));
     dsDevolucoes = new DataSource(qryDevolucoes, this);
-    DBGrid4 = Grade(p, QStringLiteral("DBGrid4"), dsDevolucoes,
+    DBGrid4 = Grade(QStringLiteral("DBGrid4"), dsDevolucoes,
                     {{"data", "DATA", 70}, {"idRotaCobranca", "ROTA", 40}, {"nome", "PRODUTO", 110},
                      {"devolveu", "DEVOLVEU", 60}, {"preco", "PREÇO", 60}, {"valor", "VALOR", 62}});
 
@@ -234,7 +227,7 @@ void TfrmExtratoCliente::Carrega()
     Connection& conexao = qryEu->GetConnection();
     ClienteAReceber lido;
     if (!DadosDoCliente(conexao, idCliente, lido))
-        throw Recusa(QStringLiteral("Cliente %1 não cadastrado.").arg(idCliente));
+        throw Refusal(QStringLiteral("Cliente %1 não cadastrado.").arg(idCliente));
     fichas = FichasDoCliente(conexao, idCliente, dtPosicao->date());
     cliente = lido;
     MostraCliente();
@@ -337,7 +330,7 @@ void AbreExtratoDaFicha(QWidget* owner, qint64 idPedido)
         q.ParamByName(QStringLiteral("id")).SetAsInteger(idPedido);
         q.Open();
         const qint64 idCliente = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("idCliente")).AsLargeInt();
-        if (idCliente <= 0) throw Recusa(QStringLiteral("A ficha não tem cliente cadastrado."));
+        if (idCliente <= 0) throw Refusal(QStringLiteral("A ficha não tem cliente cadastrado."));
         AbreExtratoDoCliente(owner, idCliente);
     });
 }

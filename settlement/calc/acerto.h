@@ -34,7 +34,7 @@ public:
     // The route whose lists are loaded (set as its search starts); 0 when none is. The office's
     // corrections go to this route, whatever row the route list has moved to since.
     int RotaPesquisada() const { return rotaPesquisada_; }
-    // Throws Recusa when the route searched has a current closing: checked before a question is
+    // Throws Refusal when the route searched has a current closing: checked before a question is
     // asked in vain; every correction checks again inside its own transaction.
     void ConfereRotaAberta();
 

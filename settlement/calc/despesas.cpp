@@ -1,7 +1,7 @@
 // Expenses of the route: the list, the summary by type and the total.
 #include <QRegularExpression>
 #include "data/acoesauditoria.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/correcaodarota.h"
 #include "data/settings.h"
 #include "settlement/calc/acerto.h"
@@ -109,7 +109,7 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
     // refused before anything is written: beyond one entry's ceiling, or beyond what money holds
     const Money teto = ValorMaximoLancamento();
     if (!DentroDoTeto(QString(valor).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), teto))
-        throw Recusa(MensagemAcimaDoPermitido(teto));
+        throw Refusal(MensagemAcimaDoPermitido(teto));
     Query ins(nullptr, connection_);
     ins.SQL.Add(QStringLiteral("insert into despesas set "));
     ins.SQL.Add(QStringLiteral("valor=:valor"));

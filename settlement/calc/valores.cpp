@@ -1,5 +1,5 @@
 #include "settlement/calc/valores.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 
 ExactDecimal Exato(const Field& field)
 {
@@ -20,7 +20,7 @@ QString TextoDoValor(const ExactDecimal& valor)
 void ConfereAlcance(const ExactDecimal& valor, const std::function<QString()>& linha)
 {
     if (!valor.fitsMoney())
-        throw Recusa(QStringLiteral("%1 tem valor fora do alcance: %2.").arg(linha(), TextoDoValor(valor)));
+        throw Refusal(QStringLiteral("%1 tem valor fora do alcance: %2.").arg(linha(), TextoDoValor(valor)));
 }
 
 Money SomaDaLinha(Money soma, const ExactDecimal& valor, const std::function<QString()>& linha)
@@ -29,7 +29,7 @@ Money SomaDaLinha(Money soma, const ExactDecimal& valor, const std::function<QSt
         return addRounded(soma, valor);
     } catch (const MoneyRangeError&) {
         ConfereAlcance(valor, linha);
-        throw Recusa(QStringLiteral("A soma passa do maior valor aceito (99.999.999.999.999,99) em %1.").arg(linha()));
+        throw Refusal(QStringLiteral("A soma passa do maior valor aceito (99.999.999.999.999,99) em %1.").arg(linha()));
     }
 }
 

@@ -13,7 +13,7 @@ ExactDecimal Exato(const Field& field);
 // A money field as the figures read it: its shortest decimal rounded to 1/10000.
 inline Money Monetario(const Field& field) { return Exato(field).toMoney(); }
 // A stored value the money type cannot hold (written by the sellers' app or by hand) stops the
-// search with the row named, for the office to correct it in the database: the Recusa "Despesa
+// search with the row named, for the office to correct it in the database: the Refusal "Despesa
 // 123 da rota 5 tem valor fora do alcance: 1e+15." `linha` ("Despesa 123 da rota 5") is built
 // only then.
 void ConfereAlcance(const ExactDecimal& valor, const std::function<QString()>& linha);

@@ -5,17 +5,6 @@
 #include "core/numberformat.h"
 #include "frame/screenparts.h"
 
-QLabel* Valor(const QString& name)
-{
-    auto* l = new QLabel(QStringLiteral("0,00"));
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold; background: white;"
-                                    " border: 1px solid #a0a0a0; padding: 1px 4px;"));
-    l->setMinimumWidth(110);
-    return l;
-}
-
 QWidget* Quadro(const QString& caption, QLabel* valor)
 {
     return Rotulado(Rotulo(caption, nullptr), valor);
@@ -29,18 +18,6 @@ QFrame* Tira(QHBoxLayout*& row)
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(8);
     return f;
-}
-
-DBGrid* Grade(const QString& name, DataSource* source, std::initializer_list<GridColumn> columns)
-{
-    auto* g = new DBGrid;
-    g->setObjectName(name);
-    // a title is never cut
-    const QFontMetrics titulo = g->horizontalHeader()->fontMetrics();
-    for (const GridColumn& c : columns)
-        g->AddColumn(c.field, c.title, c.width < 0 ? -1 : std::max(c.width, titulo.horizontalAdvance(c.title) + 12));
-    g->SetDataSource(source);
-    return g;
 }
 
 void LarguraDasColunas(DBGrid* grade)

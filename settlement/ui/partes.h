@@ -11,14 +11,10 @@
 
 // The settlement screen's recurring pieces.
 
-// A figure's value: navy, bold, right-aligned in a sunken box.
-QLabel* Valor(const QString& name);
 // A figure: its bold caption over its value.
 QWidget* Quadro(const QString& caption, QLabel* valor);
 // A strip of controls in a row (the tabs' top and bottom strips).
 QFrame* Tira(QHBoxLayout*& row);
-// A read-only grid over `source` with its columns (field, title, width).
-DBGrid* Grade(const QString& name, DataSource* source, std::initializer_list<GridColumn> columns);
 // Makes a grid beside another as wide as its columns, so none is cut.
 void LarguraDasColunas(DBGrid* grade);
 // A named entry of a context menu.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include "app/program.h"
 #include "core/userformats.h"
+#include "data/datamodule.h"
 #include "frame/tfrmprincipal.h"
 #include "tests/frame/framedriver.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     UseBrazilianFormats();
+    TDataModule1::unguardedWrites = UnguardedWrite::Refused;  // as in every test
     const QStringList args = QCoreApplication::arguments();
 
     ui::ScriptedMessages msgs;

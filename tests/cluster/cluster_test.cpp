@@ -22,8 +22,9 @@
 #include "data/auditoria.h"
 #include "data/connection.h"
 #include "data/datamodule.h"
+#include "data/guardedwrite.h"
 #include "data/dberror.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/settings.h"
 #include "frame/tfrmprincipal.h"
 #include "registers/tfrmcadcliente.h"
@@ -165,7 +166,7 @@ TEST_F(Cluster, ACorrectionAndAClosingAtOnceOnTwoNodesNeverBothLand)
                     espera();
                     corrigiu = acerto.SalvarDespesa(QStringLiteral("1,00"), 1, QDate::currentDate(),
                                                     QStringLiteral("AO MESMO TEMPO"));
-                } catch (const Recusa&) {
+                } catch (const Refusal&) {
                     // the route was closed first
                 } catch (const DbError& e) {
                     erro = e.message();
@@ -303,8 +304,11 @@ TEST_F(Cluster, ANodeKilledBetweenTwoSavesTheNextSaveGoesToTheNextNode)
     TDataModule1* anterior = std::exchange(DataModule1, &modulo);
     auto volta = qScopeGuard([&] { DataModule1 = anterior; });
     Connection& estacao = modulo.UniConnection1;
-    estacao.run(QStringLiteral("INSERT INTO despesas (idRota, tipoLanc, valor, Detalhes, dtPagamento) "
-                                  "VALUES (5, 1, 12.5, 'ANTES', CURDATE())"), {});
+    // an expense is saved through the gateway, as the program does (the route's check left out)
+    GuardedWrite(estacao, WriteGuard::None(), [&] {
+        estacao.run(QStringLiteral("INSERT INTO despesas (idRota, tipoLanc, valor, Detalhes, dtPagamento) "
+                                   "VALUES (5, 1, 12.5, 'ANTES', CURDATE())"), {});
+    });
     EXPECT_EQ(estacao.server(), Nos()[0]);
 
     QFile pid(qEnvironmentVariable("RETAGUARDA_TEST_CLUSTER_DIR") + QStringLiteral("/n1/mysqld.pid"));
@@ -319,8 +323,10 @@ TEST_F(Cluster, ANodeKilledBetweenTwoSavesTheNextSaveGoesToTheNextNode)
     relogio.start();
     for (;;) {
         try {
-            estacao.run(QStringLiteral("INSERT INTO despesas (idRota, tipoLanc, valor, Detalhes, dtPagamento) "
-                                          "VALUES (5, 1, 7.25, 'DEPOIS', CURDATE())"), {});
+            GuardedWrite(estacao, WriteGuard::None(), [&] {
+                estacao.run(QStringLiteral("INSERT INTO despesas (idRota, tipoLanc, valor, Detalhes, dtPagamento) "
+                                           "VALUES (5, 1, 7.25, 'DEPOIS', CURDATE())"), {});
+            });
             break;
         } catch (const DbError& e) {
             ++falhas;

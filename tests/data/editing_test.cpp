@@ -1,7 +1,10 @@
 // Editing through a result set, its events, and what data sources report.
 #include <gtest/gtest.h>
+#include <functional>
+#include <vector>
 #include "data/datasource.h"
 #include "data/query.h"
+#include "data/refusal.h"
 #include "tests/support/testdb.h"
 
 namespace {
@@ -93,12 +96,68 @@ TEST_F(EditingTest, EditCancelDeleteAndCloseDiscards)
     q.Open();
     q.Edit();
     q.FieldByName(QStringLiteral("endereco")).SetAsString(QStringLiteral("NEW1234"));
-    q.Next();  // scrolling posts
+    EXPECT_THROW(q.Next(), Refusal);  // scrolling does not post (see ARowBeingEditedIsNeverPostedOnTheWay)
+    q.Post();
     EXPECT_EQ(stored(QStringLiteral("select endereco from lojas where id = 1")).toString(), QStringLiteral("NEW1234"));
+    q.Next();
     q.Delete();
     EXPECT_EQ(q.RecordCount(), 1);
     EXPECT_EQ(stored(QStringLiteral("select count(*) from lojas where id = 2")).toInt(), 0);
     EXPECT_THROW(q.FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("X")), DbError);  // browse
+}
+
+// A changed row is saved only by Post: moving to another row, reading the rows again, sorting or
+// starting another row is refused and leaves the row as typed, unsaved; a row with nothing typed
+// is simply dropped on the way.
+TEST_F(EditingTest, ARowBeingEditedIsNeverPostedOnTheWay)
+{
+    const std::vector<std::pair<const char*, std::function<void(Query&)>>> ways = {
+        {"First", [](Query& d) { d.First(); }},
+        {"Last", [](Query& d) { d.Last(); }},
+        {"Next", [](Query& d) { d.Next(); }},
+        {"Prior", [](Query& d) { d.Prior(); }},
+        {"SetRecNo", [](Query& d) { d.SetRecNo(2); }},
+        {"Locate", [](Query& d) { d.Locate(QStringLiteral("id"), 2); }},
+        {"SetSort", [](Query& d) { d.SetSort(QStringLiteral("nome DESC")); }},
+        {"Refresh", [](Query& d) { d.Refresh(); }},
+        {"Append", [](Query& d) { d.Append(); }},
+        {"Insert", [](Query& d) { d.Insert(); }},
+    };
+    for (const bool inserting : {false, true}) {
+        for (const auto& [name, way] : ways) {
+            SCOPED_TRACE(std::string(name) + (inserting ? " (new row)" : " (edited row)"));
+            q.Close();
+            q.Open();
+            if (inserting) {
+                q.Append();
+                q.FieldByName(QStringLiteral("modelo")).SetAsString(QStringLiteral("M"));
+            } else {
+                q.Edit();
+            }
+            q.FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("DIGITADO"));
+            try {
+                way(q);
+                ADD_FAILURE() << "a typed row let the set move on";
+            } catch (const Refusal& e) {
+                EXPECT_EQ(e.message(), DataSet::UnsavedRowMessage());
+            }
+            EXPECT_EQ(q.State(), inserting ? DataSetState::Insert : DataSetState::Edit);
+            EXPECT_EQ(q.FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("DIGITADO"));
+            EXPECT_EQ(stored(QStringLiteral("select count(*) from lojas where nome = 'DIGITADO'")).toInt(), 0);
+            EXPECT_EQ(stored(QStringLiteral("select count(*) from lojas")).toInt(), 2);
+            q.Cancel();
+
+            // nothing typed: the edit (or the empty new row) is dropped and the set moves on
+            if (inserting) q.Append();
+            else q.Edit();
+            way(q);
+            EXPECT_EQ(stored(QStringLiteral("select count(*) from lojas")).toInt(), 2);
+            if (std::string(name) != "Append" && std::string(name) != "Insert") {
+                EXPECT_EQ(q.State(), DataSetState::Browse);
+                EXPECT_EQ(q.RecordCount(), 2);
+            }
+        }
+    }
 }
 
 TEST_F(EditingTest, OnlyChangedColumnsAreWritten)

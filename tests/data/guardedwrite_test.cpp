@@ -10,7 +10,7 @@
 #include "data/datamodule.h"
 #include "data/guardedwrite.h"
 #include "data/query.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "data/servererrors.h"
 #include "tests/support/testdb.h"
 
@@ -31,7 +31,7 @@ private:
 
 // What a work raises: a server's refusal, a lost connection, a COMMIT not answered, a refusal of
 // the business.
-enum class Raises { Refused, Lost, Unknown, Recusa };
+enum class Raises { Refused, Lost, Unknown, Refusal };
 [[noreturn]] void Raise(Raises kind, int code)
 {
     switch (kind) {
@@ -41,11 +41,11 @@ enum class Raises { Refused, Lost, Unknown, Recusa };
         throw DbError(QStringLiteral("conexão perdida"), {}, true, code);
     case Raises::Unknown: {
         DbError e(QStringLiteral("sem resposta ao COMMIT"), {}, true, code);
-        e.SetOutcomeUnknown();
+        e.setOutcomeUnknown();
         throw e;
     }
-    case Raises::Recusa:
-        throw Recusa(QStringLiteral("não pode"));
+    case Raises::Refusal:
+        throw Refusal(QStringLiteral("não pode"));
     }
     throw 0;
 }
@@ -97,7 +97,7 @@ TEST_F(GuardedWriteTest, ConflictsAreTriedThreeTimesWithGrowingPausesAndNothingE
         {"a lost connection", Raises::Lost, servererror::kConnectionLost, 9, {}, 1, {}, true},
         {"a conflict on a lost connection", Raises::Lost, servererror::kDeadlock, 9, {}, 1, {}, true},
         {"a COMMIT not answered", Raises::Unknown, servererror::kConnectionLost, 9, {}, 1, {}, true},
-        {"a refusal of the business", Raises::Recusa, 0, 9, {}, 1, {}, true},
+        {"a refusal of the business", Raises::Refusal, 0, 9, {}, 1, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +117,7 @@ TEST_F(GuardedWriteTest, ConflictsAreTriedThreeTimesWithGrowingPausesAndNothingE
             EXPECT_EQ(result, tries);
         } catch (const DbError&) {
             failed = true;
-        } catch (const Recusa&) {
+        } catch (const Refusal&) {
             failed = true;
         }
         EXPECT_EQ(tries, c.tries);
@@ -180,7 +180,7 @@ TEST_F(GuardedWriteTest, TheTypedRowIsGivenBackAfterAFailureButNotAfterAnUnknown
     const Case cases[] = {
         {"a refusal of the server", Raises::Refused, servererror::kNoSuchTable, 1, true},
         {"three conflicts", Raises::Refused, servererror::kDeadlock, 3, true},
-        {"a refusal of the business", Raises::Recusa, 0, 1, true},
+        {"a refusal of the business", Raises::Refusal, 0, 1, true},
         {"a lost connection", Raises::Lost, servererror::kConnectionLost, 1, true},
         {"a COMMIT not answered", Raises::Unknown, servererror::kConnectionLost, 1, false},
     };

@@ -20,9 +20,11 @@ protected:
             "rota, dataCadastro, ativo) values (7, 1, '01', '2024-03-01', '2024-01-01', 0, 0, 0, 2, 3, now(), 0)"));
         testdb::Exec(QStringLiteral("insert into estoqueficha (idPedido, idProduto, preco, qnt) values (7, 1, 2, 3)"));
     }
+    // On the tests' own connection: the program's connection writes a route's rows only inside a guarded
+    // write, and these are the transaction's own rules, under any connection.
     static void Run(const QString& sql)
     {
-        Query q;
+        Query q(nullptr, &testdb::Admin());
         q.SQL.Add(sql);
         q.ExecSQL();
     }
@@ -35,7 +37,7 @@ protected:
 TEST_F(TransactionTest, CommittedStatementsStayAndAFailureUndoesThoseBeforeIt)
 {
     {
-        Transaction t(DataModule1->UniConnection1);
+        Transaction t(testdb::Admin());
         Run(QStringLiteral("delete from estoqueficha where idPedido=7"));
         EXPECT_THROW(Run(QStringLiteral("delete from tabela_que_nao_existe where id=7")), DbError);
     }
@@ -43,7 +45,7 @@ TEST_F(TransactionTest, CommittedStatementsStayAndAFailureUndoesThoseBeforeIt)
     EXPECT_EQ(Rows(QStringLiteral("pedidocliente")), 1);
 
     {
-        Transaction t(DataModule1->UniConnection1);
+        Transaction t(testdb::Admin());
         Run(QStringLiteral("delete from estoqueficha where idPedido=7"));
         Run(QStringLiteral("delete from pedidocliente where id=7"));
         t.Commit();

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <functional>
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "settlement/calc/acerto.h"
 #include "tests/settlement/acertodb.h"
 #include "tests/support/testdb.h"
@@ -262,7 +262,7 @@ TEST(AcertoCli, AStoredValueBeyondWhatMoneyHoldsIsNamedAndStopsTheExport)
         try {
             acerto.Pesquisar();
             ADD_FAILURE() << "searched";
-        } catch (const Recusa& e) {
+        } catch (const Refusal& e) {
             EXPECT_EQ(e.message(), mensagem);
         }
         EXPECT_FALSE(acerto.TemRota());

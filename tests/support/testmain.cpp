@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     UseBrazilianFormats();  // as the program does at start
     AplicaAparencia();
     ::testing::InitGoogleTest(&argc, argv);
+    // a write of a route's rows that skipped its guard fails the test that made it
+    TDataModule1::unguardedWrites = UnguardedWrite::Refused;
     std::unique_ptr<TDataModule1> module;
     if (qEnvironmentVariableIsSet("RETAGUARDA_DB_PORT") || qEnvironmentVariableIsSet("RETAGUARDA_DB_HOST")) {
         try {

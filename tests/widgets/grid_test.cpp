@@ -143,15 +143,20 @@ TEST_F(GridTest, ClickAndKeysMoveTheSet)
     EXPECT_EQ(mem.RecNo(), 30);
 }
 
-TEST_F(GridTest, AMoveThatCannotPostShowsTheErrorAndTheGridStays)
+// A row being typed is never posted by a move: the click is refused with a warning (save or
+// cancel first), the row stays as typed and the grid stays on it.
+TEST_F(GridTest, AMoveAwayFromATypedRowIsRefusedAndTheGridStays)
 {
     ui::ScriptedMessages msgs;
     mem.SetRecNo(3);
     mem.Append();
-    mem.FieldByName(QStringLiteral("preco")).SetAsFloat(1);   // nome is required and left empty
+    mem.FieldByName(QStringLiteral("preco")).SetAsFloat(1);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCenter(1));
     ASSERT_EQ(msgs.Count(), 1);
-    EXPECT_EQ(msgs.Last().text, QStringLiteral("Field 'nome' must have a value"));
+    EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
+    EXPECT_EQ(msgs.Last().text, DataSet::UnsavedRowMessage());
+    EXPECT_EQ(mem.FieldByName(QStringLiteral("preco")).AsFloat(), 1);
+    EXPECT_EQ(mem.RecordCount(), 31);
     EXPECT_EQ(mem.State(), DataSetState::Insert);
     EXPECT_EQ(gridRow(), 30);
 }

@@ -15,7 +15,7 @@
 #include "data/errorlog.h"
 #include "data/privatefile.h"
 #include "data/query.h"
-#include "data/recusa.h"
+#include "data/refusal.h"
 #include "widgets/errorboundary.h"
 #include "widgets/scriptedui.h"
 #include "tests/widgets/qtprint.h"
@@ -232,7 +232,7 @@ TEST(ErrorBoundary, ARefusalIsAWarningAndAnErrorStillAnError)
         MsgIcon icon;
         bool logged;
     } cases[] = {
-        {[&] { throw Recusa(fechada); }, fechada, QStringLiteral("Atenção"), MsgIcon::Warning, false},
+        {[&] { throw Refusal(fechada); }, fechada, QStringLiteral("Atenção"), MsgIcon::Warning, false},
         {[] { throw DbError(QStringLiteral("Lock wait timeout exceeded"), QStringLiteral("update rotas")); },
          QStringLiteral("Lock wait timeout exceeded"), kErrorTitle, MsgIcon::Error, true},
     };
@@ -278,7 +278,7 @@ TEST(ErrorBoundary, AServerThatIsGoneIsToldOncePerActionWithItsOwnTextUnderDetal
     auto caiu = [] {
         DbError e(QStringLiteral("A conexão com o servidor 10.0.0.1 caiu."), QStringLiteral("select * from rotas"), true,
                   2013);
-        e.SetServerText(QStringLiteral("Lost connection to server during query"));
+        e.setServerText(QStringLiteral("Lost connection to server during query"));
         throw e;
     };
     screen.onClick = [&] {
