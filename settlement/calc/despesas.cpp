@@ -122,15 +122,22 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
     ins.ParamByName(QStringLiteral("dtPagamento")).SetAsDate(dtPagamento);
     ins.ParamByName(QStringLiteral("Detalhes")).SetAsString(detalhes);
     ins.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(rota));
-    GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
-        ins.ExecSQL();
-        Query novo(nullptr, connection_);
-        novo.SQL.Add(QStringLiteral("select last_insert_id() id"));
-        novo.Open();
-        const qint64 id = novo.FieldByName(QStringLiteral("id")).AsLargeInt();
-        Audita({acao::DespesaIncluida, QStringLiteral("despesas"), id, rota, {},
-                ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados)});
-    });
+    WriteGuard guarda = CorrecaoDaRota(rota);
+    guarda.acao = QStringLiteral("inclusão de despesa na rota %1").arg(rota);
+    try {
+        GuardedWrite(Conexao(), guarda, [&] {
+            ins.ExecSQL();
+            Query novo(nullptr, connection_);
+            novo.SQL.Add(QStringLiteral("select last_insert_id() id"));
+            novo.Open();
+            const qint64 id = novo.FieldByName(QStringLiteral("id")).AsLargeInt();
+            Audita({acao::DespesaIncluida, QStringLiteral("despesas"), id, rota, {},
+                    ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados)});
+        });
+    } catch (const JaFeita&) {
+        AtualizaDespesas();  // the expense as stored by the first save
+        throw;
+    }
     AtualizaDespesas();
     return true;
 }
@@ -140,7 +147,9 @@ bool Acerto::ExcluirDespesa()
     if (!qryDespesas.Active() || qryDespesas.IsEmpty()) return false;
     const qint64 id = qryDespesas.FieldByName(QStringLiteral("id")).AsLargeInt();
     const int rota = RotaPesquisada();  // the list's route
-    GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
+    WriteGuard guarda = CorrecaoDaRota(rota);
+    guarda.acao = QStringLiteral("exclusão da despesa %1").arg(id);
+    GuardedWrite(Conexao(), guarda, [&] {
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados);
         Query del(nullptr, connection_);
         del.SQL.Add(QStringLiteral("delete from despesas where id=") + QString::number(id));
