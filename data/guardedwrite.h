@@ -62,7 +62,7 @@ struct WriteGuard {
     QString acao;
 
     static WriteGuard None() { return {}; }
-    static WriteGuard Key(const QString& key) { return {key, {}, {}}; }
+    static WriteGuard Key(const QString& key) { return {key, {}, {}, 10, {}}; }
 };
 
 // The answer to a write repeated after it was made: its operation key was found committed.

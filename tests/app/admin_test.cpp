@@ -341,6 +341,13 @@ TEST(Admin, UsersMadeByTheToolLogIn)
                         QStringLiteral("--nome"), QStringLiteral("João"), QStringLiteral("--login"), QStringLiteral("joao")},
               senhaDoBanco + "\nrota5\n");
     ASSERT_EQ(s.status, 0) << qPrintable(s.err);
+    // a login as long as its column (100 characters)
+    const QString longo = QString(100, QLatin1Char('L'));
+    s = Admin(Suite(), {QStringLiteral("usuario"), QStringLiteral("criar"), QStringLiteral("--nome"), QStringLiteral("Longo"),
+                        QStringLiteral("--login"), longo}, "x\n");
+    ASSERT_EQ(s.status, 0) << qPrintable(s.err);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT COUNT(*) FROM usuarios WHERE login = ?"), {longo}).toInt(), 1);
+    testdb::Exec(QStringLiteral("DELETE FROM usuarios WHERE login = ?"), {longo});
     s = Admin(Suite(), {QStringLiteral("usuario"), QStringLiteral("criar"), QStringLiteral("--nome"), QStringLiteral("Outra"),
                         QStringLiteral("--login"), QStringLiteral("MARIA")}, "x\n");
     EXPECT_EQ(s.status, 1);

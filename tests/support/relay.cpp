@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QByteArray>
+#include "data/datamodule.h"
+#include "tests/support/testdb.h"
 #include <chrono>
 #include <stdexcept>
 
@@ -177,10 +179,8 @@ void Relay::Pump(int client, int server)
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = ::recv(server, buf, sizeof buf, 0);
             if (n <= 0) {
-                if (awaitingAnswer) markSent();  // the session was gone: the statement went nowhere
-                if (!holding) break;
-                // the server closed while a statement is held: nothing left to send it to
-                holding = false;
+                // the session ended (killed): the statement, sent or held, can land no more
+                if (awaitingAnswer || holding) markSent();
                 break;
             }
             if (awaitingAnswer) {
@@ -199,3 +199,15 @@ void Relay::Pump(int client, int server)
     ::close(client);
     ::close(server);
 }
+
+ViaRelay::ViaRelay(int timeout) : relay(testdb::Settings().host, testdb::Settings().port)
+{
+    DbSettings s = testdb::Settings();
+    s.host = relay.Address();
+    s.timeout = timeout;
+    module_ = std::make_unique<TDataModule1>(s);
+    before_ = DataModule1;
+    DataModule1 = module_.get();
+}
+
+ViaRelay::~ViaRelay() { DataModule1 = before_; }

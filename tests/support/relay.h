@@ -53,3 +53,17 @@ private:
     std::thread acceptor_;
     std::vector<std::thread> pumps_;
 };
+
+// The program's connection (DataModule1) through a relay to the test server while this lives,
+// waiting `timeout` seconds for an answer; the module before it comes back after.
+class TDataModule1;
+class ViaRelay {
+public:
+    explicit ViaRelay(int timeout = 2);
+    ~ViaRelay();
+    Relay relay;
+
+private:
+    std::unique_ptr<TDataModule1> module_;
+    TDataModule1* before_;
+};
