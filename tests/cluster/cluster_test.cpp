@@ -206,7 +206,7 @@ TEST_F(Cluster, AWriteRepeatedAfterALateCommitOnAnotherNodeLandsOnce)
     const QStringList no1 = Nos()[0].split(QLatin1Char(':'));
     Relay relay(no1[0], no1[1].toInt());
     DbSettings lista = Conexao(QStringList{relay.Address(), Nos()[1], Nos()[2]}.join(QLatin1Char(',')));
-    lista.timeout = 2;
+    lista.timeout = 3;
     lista.connectTimeout = 1;
     Connection leitura(Conexao(Nos()[2]));
     const auto conta = [&](const QString& sql, const QVariantList& valores = {}) { return Um(leitura, sql, valores).toInt(); };
@@ -323,7 +323,7 @@ TEST_F(Cluster, AWriteRepeatedAfterALateCommitOnAnotherNodeLandsOnce)
             conexao->run(QStringLiteral("SELECT 1"), {});
             modulo->UniConnection1.run(QStringLiteral("SELECT 1"), {});
             relay.SetRefusing(true);
-            relay.HoldNext(QStringLiteral("COMMIT"), originalPrimeiro ? 2.5 : 8);
+            relay.HoldNext(QStringLiteral("COMMIT"), originalPrimeiro ? 4.5 : 10);
             e.faz();
             if (originalPrimeiro) ASSERT_TRUE(relay.WaitSent(20000));
             e.faz();  // as told: the same again (a register first looks it up: not yet known)

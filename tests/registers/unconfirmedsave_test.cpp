@@ -63,7 +63,7 @@ TEST_F(UnconfirmedSave, TheNextSalvarLooksTheProductUpAndNeverStoresItTwice)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewProduct();
-        via->relay.HoldNext(QStringLiteral("COMMIT"), c.landsFirst ? 3.5 : 10);
+        via->relay.HoldNext(QStringLiteral("COMMIT"), c.landsFirst ? 4.5 : 10);
 
         ui::ScriptedMessages msgs;
         t->btnSalvar->click();

@@ -12,7 +12,7 @@ namespace {
 
 using namespace salesdata;
 
-const QString kSemResposta = QStringLiteral("O servidor não respondeu em 2 s. Não foi possível confirmar se a gravação "
+const QString kSemResposta = QStringLiteral("O servidor não respondeu em 3 s. Não foi possível confirmar se a gravação "
                                             "foi feita. Confira antes de gravar de novo.");
 const QString kJaFeita = QStringLiteral("A gravação já tinha sido feita. Gravar de novo como um novo lançamento?");
 
@@ -72,7 +72,7 @@ TEST_F(CardLineOnce, InserirRepeatedAsToldAddsTheQuantityOnceWhicheverLandsFirst
         Open(card);
         ASSERT_TRUE(t->DBLookupComboBox1->PickText(QStringLiteral("CANETA")));
         Quantity(QStringLiteral("3"));
-        InsertUnanswered(c.originalFirst ? 2.5 : 8);
+        InsertUnanswered(c.originalFirst ? 4.5 : 10);
         if (c.originalFirst) ASSERT_TRUE(via->relay.WaitSent(15000));
 
         ui::ScriptedMessages msgs;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kSemResposta = QStringLiteral("O servidor não respondeu em 2 s. Não foi possível confirmar se a gravação "
+const QString kSemResposta = QStringLiteral("O servidor não respondeu em 3 s. Não foi possível confirmar se a gravação "
                                             "foi feita. Confira antes de gravar de novo.");
 const QString kJaFeita = QStringLiteral("A gravação já tinha sido feita. Gravar de novo como um novo lançamento?");
 QString Conferida(const char* resultado)
@@ -77,7 +77,7 @@ TEST_F(DespesaUmaVez, TheRepeatAsToldStoresItOnceWhicheverLandsFirst)
         SCOPED_TRACE(c.nome);
         testdb::Exec(QStringLiteral("delete from despesas where Detalhes = 'UMA VEZ'"));
         Lanca(QStringLiteral("7,50"));
-        SalvaSemResposta(c.originalPrimeiro ? 2.5 : 8);
+        SalvaSemResposta(c.originalPrimeiro ? 4.5 : 10);
         if (c.originalPrimeiro) ASSERT_TRUE(via->relay.WaitSent(15000));
 
         ui::ScriptedMessages msgs;
@@ -96,7 +96,7 @@ TEST_F(DespesaUmaVez, TheRepeatAsToldStoresItOnceWhicheverLandsFirst)
 TEST_F(DespesaUmaVez, MadeItIsToldSoUntilTheClerkChoosesANewEntryOrTypesAnotherValue)
 {
     Lanca(QStringLiteral("7,50"));
-    SalvaSemResposta(2.5);
+    SalvaSemResposta(4.5);
     ASSERT_TRUE(via->relay.WaitSent(15000));
     ui::ScriptedMessages msgs;
     for (int vez = 0; vez < 2; ++vez) {
@@ -116,7 +116,7 @@ TEST_F(DespesaUmaVez, MadeItIsToldSoUntilTheClerkChoosesANewEntryOrTypesAnotherV
 
     // another value after an unknown outcome is another expense
     Lanca(QStringLiteral("7,50"));
-    SalvaSemResposta(2.5);
+    SalvaSemResposta(4.5);
     ASSERT_TRUE(via->relay.WaitSent(15000));
     Lanca(QStringLiteral("7,60"));
     msgs.Clear();

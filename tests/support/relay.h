@@ -59,7 +59,7 @@ private:
 class TDataModule1;
 class ViaRelay {
 public:
-    explicit ViaRelay(int timeout = 2);
+    explicit ViaRelay(int timeout = 3);
     ~ViaRelay();
     Relay relay;
 
