@@ -156,8 +156,9 @@ TEST_F(UsersScreen, ALoginAsLongAsItsColumnIsSavedApartFromOneThatDiffersAtItsEn
         Type(t->edtNome, QStringLiteral("login longo ") + login.right(1));
         Type(t->edtLogin, login);
         Type(t->edtSenha, QStringLiteral("segredo1"));
+        Type(t->edtLoja, QStringLiteral("matriz"));
         t->btnSalvar->click();
-        EXPECT_EQ(msgs.Count(), 0) << (msgs.Count() ? msgs.Last().text.toStdString() : std::string());
+        EXPECT_EQ(msgs.Count(), 0) << (msgs.Count() ? (msgs.Last().title + QStringLiteral(": ") + msgs.Last().text).toStdString() : std::string());
         EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from usuarios where login = ?"), {login.toUpper()}).toInt(), 1);
     }
     EXPECT_EQ(testdb::Scalar(QStringLiteral("select max(length(nome)) from travas")).toInt(), 47);
