@@ -208,8 +208,10 @@ void Operacao::Escreve(Connection& connection) const
                    QStringLiteral("SELECT registro FROM operacoes WHERE chave = ?"), {chave_}});
 }
 
-void Operacao::Registro(Connection& connection, const QVariant& id) const
+void Operacao::Registro(Connection& connection, const DataSet* typed) const
 {
+    const Field* campo = typed ? typed->FindField(QStringLiteral("id")) : nullptr;
+    const QVariant id = campo && typed->Active() && !typed->IsEmpty() ? campo->Value() : QVariant();
     if (id.isNull()) return;
     try {
         connection.run(QStringLiteral("UPDATE operacoes SET registro = ? WHERE chave = ?"), {id, chave_});

@@ -128,8 +128,8 @@ public:
     // Writes the key's row in the open transaction and makes the key what the look-up reads;
     // throws JaFeita when the key is committed already.
     void Escreve(Connection& connection) const;
-    // The row a register's save stored, for the look-up and a repeat.
-    void Registro(Connection& connection, const QVariant& id) const;
+    // The row the typed set's save stored (its id), for the look-up and a repeat; none without one.
+    void Registro(Connection& connection, const DataSet* typed) const;
     void Feita();    // committed: a new action from now on
     void Incerta();  // the outcome unknown: kept for a repeat of the action
 
@@ -172,11 +172,11 @@ auto Run(Connection& connection, const WriteGuard& guard, DataSet* typed, Fn&& w
         Try t(connection, guard, operacao);
         if constexpr (std::is_void_v<Result>) {
             work();
-            if (operacao && typed) operacao->Registro(connection, typed->FindField(QStringLiteral("id")) ? typed->FieldByName(QStringLiteral("id")).Value() : QVariant());
+            if (operacao) operacao->Registro(connection, typed);
             t.Commit();
         } else {
             Result r = work();
-            if (operacao && typed) operacao->Registro(connection, typed->FindField(QStringLiteral("id")) ? typed->FieldByName(QStringLiteral("id")).Value() : QVariant());
+            if (operacao) operacao->Registro(connection, typed);
             t.Commit();
             return r;
         }

@@ -76,6 +76,10 @@ TEST_F(DespesaUmaVez, TheRepeatAsToldStoresItOnceWhicheverLandsFirst)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         testdb::Exec(QStringLiteral("delete from despesas where Detalhes = 'UMA VEZ'"));
+        // the screen closed and opened again: the same values are a new action
+        delete t.data();
+        Abre();
+        Aba(t->PageControl1, QStringLiteral("DESPESAS"));
         Lanca(QStringLiteral("7,50"));
         SalvaSemResposta(c.originalPrimeiro ? 4.5 : 10);
         if (c.originalPrimeiro) ASSERT_TRUE(via->relay.WaitSent(15000));
