@@ -13,6 +13,7 @@
 #include "data/errorlog.h"
 #include "data/guardedwrite.h"
 #include "data/recusa.h"
+#include "widgets/fieldlink.h"
 #include "widgets/seams.h"
 
 namespace ui {
@@ -97,7 +98,12 @@ QString ScreenAction(const QWidget* screen, const QObject* control)
     if (!screen) return partes.first();
     for (const QWidget* w : screen->findChildren<QWidget*>()) {
         QString valor;
-        if (const auto* e = qobject_cast<const QLineEdit*>(w)) valor = e->text();
+        // a box showing a field: the field's value, not its text (formatted anew once it is shown)
+        if (const FieldLink* link = w->findChild<FieldLink*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const DataSet* dados = link->GetDataSet();
+            const Field* campo = dados && dados->Active() && !dados->IsEmpty() ? link->GetField() : nullptr;
+            valor = campo ? campo->Value().toString() : QString();
+        } else if (const auto* e = qobject_cast<const QLineEdit*>(w)) valor = e->text();
         else if (const auto* c = qobject_cast<const QComboBox*>(w)) valor = c->currentText();
         else if (const auto* n = qobject_cast<const QAbstractSpinBox*>(w)) valor = n->text();
         else if (const auto* t = qobject_cast<const QPlainTextEdit*>(w)) valor = t->toPlainText();

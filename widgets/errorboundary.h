@@ -33,7 +33,7 @@ inline const QString kErrorTitle = QStringLiteral("Erro");
 bool Guard(QWidget* screen, const std::function<void()>& fn, const QObject* control = nullptr);
 
 // What tells one action on the screen from another: the control's name and what the screen's
-// boxes hold (their texts, choices and marks).
+// boxes hold (the fields they show, their texts, choices and marks).
 QString ScreenAction(const QWidget* screen, const QObject* control);
 
 // Shows an error text the way Guard does, with the details (a statement) under "Detalhes".

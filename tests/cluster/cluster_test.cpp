@@ -288,6 +288,7 @@ TEST_F(Cluster, AWriteRepeatedAfterALateCommitOnAnotherNodeLandsOnce)
              ShowActive(venda);
              ASSERT_TRUE(venda->DBLookupComboBox1->PickText(produto));
              venda->edtQt->setFocus();
+             venda->edtQt->selectAll();
              QTest::keyClicks(venda->edtQt, QStringLiteral("3"));
          },
          [&] { venda->btnInserir->click(); },
