@@ -315,8 +315,14 @@ TEST(Admin, AtualizarAppliesEachScriptOnce)
     EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT COUNT(*) FROM versoes_banco")).toInt(), upgrades::Scripts().size());
     EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT GROUP_CONCAT(nome) FROM municipios")).toString(), QStringLiteral("VILA NOSSA"));
 
+    // and each time prunes the operation keys older than 30 days
+    testdb::Clear({QStringLiteral("operacoes")});
+    testdb::Exec(QStringLiteral("INSERT INTO operacoes (chave, feitaEm) VALUES "
+                                "(REPEAT('a', 32), NOW() - INTERVAL 31 DAY), (REPEAT('b', 32), NOW() - INTERVAL 29 DAY)"));
     s = Admin(Suite(), {QStringLiteral("atualizar"), QStringLiteral("--dados"), kDados});
     EXPECT_EQ(s.status, 0);
+    EXPECT_TRUE(s.out.contains(QStringLiteral("Chaves de operação com mais de 30 dias apagadas: 1."))) << qPrintable(s.out);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT GROUP_CONCAT(LEFT(chave, 1)) FROM operacoes")).toString(), QStringLiteral("b"));
     EXPECT_FALSE(s.out.contains(QStringLiteral("Aplicado:"))) << qPrintable(s.out);
     EXPECT_TRUE(s.out.contains(QStringLiteral("já estava atualizado"))) << qPrintable(s.out);
     EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT COUNT(*) FROM versoes_banco")).toInt(), upgrades::Scripts().size());
