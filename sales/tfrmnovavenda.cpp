@@ -515,9 +515,10 @@ void TfrmNovaVenda::btnInserirClick()
     }
 
     const Money quantidade = Money::fromUnits(qt * Money::kScale);
-    WriteGuard guarda = CorrecaoDaRota(int(RotaCod()));
-    guarda.acao = QStringLiteral("inclusão de %1 do produto %2 na ficha %3")
-                      .arg(QString::number(qt), qryProduto->FieldByName(QStringLiteral("id")).AsString(), QString::number(NumID));
+    const WriteGuard guarda =
+        CorrecaoDaRota(int(RotaCod()), QStringLiteral("inclusão de %1 do produto %2 na ficha %3")
+                                           .arg(QString::number(qt), qryProduto->FieldByName(QStringLiteral("id")).AsString(),
+                                                QString::number(NumID)));
     // the card's line of the product is looked for under the route's lock, in the transaction that
     // writes it: two workstations cannot both find none and make two
     try {
@@ -583,8 +584,8 @@ void TfrmNovaVenda::Excluir1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty()) return;  // no line to delete
     const qint64 linha = qryLista->FieldByName(QStringLiteral("Linha")).AsLargeInt();
-    WriteGuard guarda = CorrecaoDaRota(int(RotaCod()));
-    guarda.acao = QStringLiteral("exclusão da linha %1 da ficha %2").arg(linha).arg(NumID);
+    const WriteGuard guarda =
+        CorrecaoDaRota(int(RotaCod()), QStringLiteral("exclusão da linha %1 da ficha %2").arg(linha).arg(NumID));
     GuardedWrite(Conexao(), guarda, [&] {
         const QString anterior = ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha);
         qryEu->Close();
@@ -624,7 +625,8 @@ void TfrmNovaVenda::btnCancelarClick()
         ui::MsgAnswer::Yes) {
         {
             // the card and its lines go together or not at all, with the audit row
-            GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), [&] {
+            const WriteGuard guarda = CorrecaoDaRota(int(RotaCod()), QStringLiteral("exclusão da ficha %1").arg(NumID));
+            GuardedWrite(Conexao(), guarda, [&] {
                 const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
                 qryEu->Close();
                 qryEu->SQL.Clear();

@@ -122,10 +122,8 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
     ins.ParamByName(QStringLiteral("dtPagamento")).SetAsDate(dtPagamento);
     ins.ParamByName(QStringLiteral("Detalhes")).SetAsString(detalhes);
     ins.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(rota));
-    WriteGuard guarda = CorrecaoDaRota(rota);
-    guarda.acao = QStringLiteral("inclusão de despesa na rota %1").arg(rota);
     try {
-        GuardedWrite(Conexao(), guarda, [&] {
+        GuardedWrite(Conexao(), CorrecaoDaRota(rota, QStringLiteral("inclusão de despesa na rota %1").arg(rota)), [&] {
             ins.ExecSQL();
             Query novo(nullptr, connection_);
             novo.SQL.Add(QStringLiteral("select last_insert_id() id"));
@@ -147,9 +145,7 @@ bool Acerto::ExcluirDespesa()
     if (!qryDespesas.Active() || qryDespesas.IsEmpty()) return false;
     const qint64 id = qryDespesas.FieldByName(QStringLiteral("id")).AsLargeInt();
     const int rota = RotaPesquisada();  // the list's route
-    WriteGuard guarda = CorrecaoDaRota(rota);
-    guarda.acao = QStringLiteral("exclusão da despesa %1").arg(id);
-    GuardedWrite(Conexao(), guarda, [&] {
+    GuardedWrite(Conexao(), CorrecaoDaRota(rota, QStringLiteral("exclusão da despesa %1").arg(id)), [&] {
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados);
         Query del(nullptr, connection_);
         del.SQL.Add(QStringLiteral("delete from despesas where id=") + QString::number(id));
