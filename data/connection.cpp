@@ -131,7 +131,7 @@ QString OutcomeMessage(WriteOutcome outcome)
     case WriteOutcome::NotDone: return QStringLiteral("A gravação não foi feita.");
     case WriteOutcome::Unknown: break;
     }
-    return QStringLiteral("Não foi possível conferir se a gravação foi feita.");
+    return QStringLiteral("Ainda não é possível saber se a gravação foi feita.");
 }
 
 Connection::Connection(const DbSettings& settings) : settings_(settings), name_(uniqueName()) {}
@@ -287,6 +287,7 @@ void Connection::setUpSession()
         exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     checkEscapes(QString());
     session_ = session;
+    session_.entry = current_;
     ++sessions_;
 }
 
@@ -375,7 +376,17 @@ void Connection::runChecks()
 {
     checking_ = true;
     const auto done = qScopeGuard([this] { checking_ = false; });
-    if (!fenceLostSessions()) return;
+    if (!fenceLostSessions()) {
+        // a server of the list out of reach may still commit what its lost session sent: until it
+        // is reached, what the checks would find could change, so they are told as not yet known
+        if (!unreachable_.isValid()) return;
+        for (PendingCheck& p : checks_) {
+            if (p.done) continue;
+            p.result = CheckedWrite{p.number, p.check.what, WriteOutcome::Unknown, {}};
+            p.done = true;
+        }
+        return;
+    }
     for (PendingCheck& p : checks_) {
         if (p.done) continue;
         p.result = lookUp(p.number, p.check);
@@ -383,38 +394,72 @@ void Connection::runChecks()
     }
 }
 
+Connection::Fence Connection::fenceOn(Connection& on, const Session& old, bool sideConnection)
+{
+    QSqlQuery here = on.run(QStringLiteral("SELECT CONCAT(@@hostname, ':', @@port), UNIX_TIMESTAMP()"), {});
+    here.next();
+    bool sameRun = here.value(0).toString() == old.server;
+    // another server of a cluster: the lost one may still be running there
+    if (!sameRun && !sideConnection && servers_.size() > 1 && old.entry >= 0 && old.entry < servers_.size())
+        return Fence::Elsewhere;
+    if (sameRun) {
+        QSqlQuery uptime = on.run(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Uptime'"), {});
+        sameRun = uptime.next() && here.value(1).toLongLong() - uptime.value(1).toLongLong() <= old.since + 1;
+    }
+    if (!sameRun) return Fence::Gone;
+    try {
+        on.run(QStringLiteral("KILL CONNECTION ") + QString::number(old.id), {});
+    } catch (const DbError& e) {
+        if (e.code() != servererror::kNoSuchThread && e.code() != servererror::kNotOwnerOfThread) throw;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlQuery left = on.run(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"), {old.id});
+        if (!left.next() || left.value(0).toLongLong() == 0) return Fence::Gone;
+        if (tookTheTimeout(settings_, waited.elapsed())) return Fence::Waiting;  // tried again at the next statement
+        QThread::msleep(20);
+    }
+}
+
+Connection::Fence Connection::fenceElsewhere(const Session& old)
+{
+    DbSettings there = settings_;
+    there.host = servers_[old.entry].text();
+    // as long as connecting to one of the list is given
+    there.timeout = settings_.connectTimeout > 0 ? settings_.connectTimeout : 5;
+    try {
+        Connection side(there);
+        return fenceOn(side, old, true);
+    } catch (const DbError& e) {
+        if (e.connectionLost()) return Fence::Unreachable;
+        throw;
+    }
+}
+
 // A lost session on the same run of the same server may still be running the write: it is killed
-// and waited for, so that what the checks find stays so. On another server, or once the server was
-// restarted, it is gone already (and its id may be someone else's now).
+// and waited for, so that what the checks find stays so. Once the server was restarted it is gone
+// already (and its id may be someone else's now). A session lost on another server of a cluster's
+// list is looked for there, through a connection of its own: a node that still runs may still
+// commit it. False while one is left (its server out of reach: unreachable_ runs).
 bool Connection::fenceLostSessions()
 {
-    while (!lost_.isEmpty()) {
-        const Session old = lost_.first();
-        QSqlQuery here = run(QStringLiteral("SELECT CONCAT(@@hostname, ':', @@port), UNIX_TIMESTAMP()"), {});
-        here.next();
-        bool sameRun = here.value(0).toString() == old.server;
-        if (sameRun) {
-            QSqlQuery uptime = run(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Uptime'"), {});
-            sameRun = uptime.next() && here.value(1).toLongLong() - uptime.value(1).toLongLong() <= old.since + 1;
+    bool outOfReach = false;
+    for (int i = 0; i < lost_.size();) {
+        const Session old = lost_[i];
+        Fence f = fenceOn(*this, old, false);
+        if (f == Fence::Elsewhere) f = fenceElsewhere(old);
+        if (f == Fence::Waiting) return false;
+        if (f == Fence::Gone) {
+            lost_.removeAt(i);
+            continue;
         }
-        if (sameRun) {
-            try {
-                run(QStringLiteral("KILL CONNECTION ") + QString::number(old.id), {});
-            } catch (const DbError& e) {
-                if (e.code() != servererror::kNoSuchThread && e.code() != servererror::kNotOwnerOfThread) throw;
-            }
-            QElapsedTimer waited;
-            waited.start();
-            for (;;) {
-                QSqlQuery left = run(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"), {old.id});
-                if (!left.next() || left.value(0).toLongLong() == 0) break;
-                if (tookTheTimeout(settings_, waited.elapsed())) return false;  // tried again at the next statement
-                QThread::msleep(20);
-            }
-        }
-        lost_.removeFirst();
+        outOfReach = true;
+        ++i;
     }
-    return true;
+    if (outOfReach) unreachable_.start();
+    else unreachable_.invalidate();
+    return !outOfReach;
 }
 
 CheckedWrite Connection::lookUp(quint64 number, const WriteCheck& check)
@@ -465,7 +510,9 @@ QSqlQuery Connection::run(const QString& statement, const QVariantList& values, 
     QSqlDatabase& db = database();
     if (const Transaction* t = Transaction::OpenOn(*this); t && t->Session() != sessions_)
         throw DbError(Transaction::InterruptedMessage(), statement);
-    if (!checking_ && (!lost_.isEmpty() || std::any_of(checks_.begin(), checks_.end(), [](const PendingCheck& p) { return !p.done; })))
+    // a lost session's server out of reach is tried again after a while, not at every statement
+    const bool fenceDue = !lost_.isEmpty() && (!unreachable_.isValid() || unreachable_.hasExpired(30000));
+    if (!checking_ && (fenceDue || std::any_of(checks_.begin(), checks_.end(), [](const PendingCheck& p) { return !p.done; })))
         runChecks();
     // a statement beyond the server's limit would only come back as "server has gone away"
     qint64 bytes = text.size();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -99,6 +100,14 @@ private:
     // statement.
     void runChecks();
     bool fenceLostSessions();
+    // How a lost session was made sure gone.
+    enum class Fence { Gone, Waiting, Elsewhere, Unreachable };
+    struct Session;
+    // On `on`, a connection to the lost session's server: killed and waited for (Gone), or still
+    // there when the timeout ran out (Waiting); Elsewhere when `on` is on another server of the list.
+    Fence fenceOn(Connection& on, const Session& old, bool sideConnection);
+    // Through a connection of its own to the server of the list the session was on.
+    Fence fenceElsewhere(const Session& old);
     CheckedWrite lookUp(quint64 number, const WriteCheck& check);
     // Logs or refuses a write into a table kept to guarded writes, when none is open.
     void checkGuarded(const QString& statement);
@@ -108,6 +117,7 @@ private:
         qint64 id = 0;
         QString server;    // hostname:port
         qint64 since = 0;  // the server's time when it began (Unix seconds)
+        int entry = -1;    // the server of the host list it was reached through
     };
     struct PendingCheck {
         quint64 number = 0;
@@ -131,4 +141,7 @@ private:
     bool checking_ = false;
     QStringList guardedTables_;
     UnguardedWrite unguarded_ = UnguardedWrite::Logged;
+    // Since when a lost session's server could not be reached: tried again after a while (or when a
+    // write is checked on demand), not at every statement.
+    QElapsedTimer unreachable_;
 };

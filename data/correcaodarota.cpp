@@ -29,9 +29,10 @@ void ExigeRotaAberta(Connection& connection, int idRota)
 
 QString ChaveDaRota(int idRota) { return QStringLiteral("rota.") + QString::number(idRota); }
 
-WriteGuard CorrecaoDaRota(int idRota)
+WriteGuard CorrecaoDaRota(int idRota, const QString& acao)
 {
     WriteGuard g = WriteGuard::Key(ChaveDaRota(idRota));
+    g.acao = acao;
     g.check = [idRota](Connection& connection) { ExigeRotaAberta(connection, idRota); };
     return g;
 }

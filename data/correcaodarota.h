@@ -25,8 +25,9 @@ void ExigeRotaAberta(Connection& connection, int idRota);
 // The key of one route's named lock and shared row: "rota.5".
 QString ChaveDaRota(int idRota);
 // A correction of an open route: the route's key, then the check that the route is open
-// (refused with MensagemRotaFechada).
-WriteGuard CorrecaoDaRota(int idRota);
+// (refused with MensagemRotaFechada). `acao` names what it does, and the row it acts on when the
+// user picked one (see WriteGuard::acao).
+WriteGuard CorrecaoDaRota(int idRota, const QString& acao = {});
 // The closing and the reopening: the route's key; a duplicate current closing (the unique key
 // another server's closing filled after the check read none) counts as a conflict.
 WriteGuard FechamentoDaRota(int idRota);

@@ -493,24 +493,36 @@ void DataSet::Posted()
 bool DataSet::ResolveUnconfirmed()
 {
     if (!unconfirmed_ || !Editing()) return false;
+    switch (LookUpUnconfirmed()) {
+    case WriteOutcome::Done: return true;
+    case WriteOutcome::NotDone: return false;
+    case WriteOutcome::Unknown: break;
+    }
+    throw DbError(QStringLiteral("Não foi possível conferir se a gravação anterior deste registro foi feita. Tente de "
+                                 "novo em instantes, ou cancele e confira o que está gravado."));
+}
+
+WriteOutcome DataSet::LookUpUnconfirmed()
+{
+    if (!unconfirmed_ || !Editing()) return WriteOutcome::NotDone;
     ConvertRow(cur_);
     Row stored = rows_[cur_];
-    switch (LookUpPost(unconfirmedCheck_, stored)) {
+    const WriteOutcome found = LookUpPost(unconfirmedCheck_, stored);
+    switch (found) {
     case WriteOutcome::Done:
         unconfirmed_ = false;
         rows_[cur_] = std::move(stored);
         CalcRow(cur_);
         Emit(DataEvent::RecordsChanged);
         Posted();
-        return true;
+        break;
     case WriteOutcome::NotDone:
         unconfirmed_ = false;
-        return false;
+        break;
     case WriteOutcome::Unknown:
         break;
     }
-    throw DbError(QStringLiteral("Não foi possível conferir se a gravação anterior deste registro foi feita. Tente de "
-                                 "novo em instantes, ou cancele e confira o que está gravado."));
+    return found;
 }
 
 WriteOutcome DataSet::LookUpPost(quint64, Row&) { return WriteOutcome::Unknown; }

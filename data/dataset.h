@@ -97,6 +97,18 @@ public:
     // nothing to find it by: then only Cancel leaves the row).
     bool Unconfirmed() const { return unconfirmed_; }
     bool ResolveUnconfirmed();
+    // The look-up alone: Done (as ResolveUnconfirmed's true), NotDone (the row stays to be posted),
+    // Unknown (it stays unconfirmed). Throws DbError while the server is out of reach.
+    WriteOutcome LookUpUnconfirmed();
+    // The row being posted was sent by a transaction whose COMMIT went unanswered, `check` its
+    // look-up (DbError::check).
+    void MarkUnconfirmed(quint64 check)
+    {
+        unconfirmed_ = Editing();
+        unconfirmedCheck_ = check;
+    }
+    // Posted again without the look-up: for a write that cannot be made twice (its operation key).
+    void ClearUnconfirmed() { unconfirmed_ = false; }
 
     // What is typed in the row being inserted or edited: the fields set since Append or Edit, with
     // their values. A transaction that posted the row and rolled back takes the post back, typed

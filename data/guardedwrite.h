@@ -1,5 +1,7 @@
 #pragma once
+#include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -27,9 +29,20 @@
 // and never a single statement. Inside a transaction already open the write is a part of it and
 // runs once: a part cannot be run again alone, the outer write retries.
 // With a typed row each try starts from what the user typed (a try taken back took its post
-// back), and so does the screen after the last failure — except when the outcome of the COMMIT is
-// unknown: the row may be stored, the post's look-up tells (DataSet::Unconfirmed), and typed again
-// it could be saved twice.
+// back), and so does the screen after the last failure; when the outcome of the COMMIT is unknown
+// the row is typed again too but marked unconfirmed (DataSet::Unconfirmed): the next Salvar looks
+// it up first.
+//
+// Every outermost guarded write carries an operation key (a random 128-bit value) that its
+// transaction writes into the table `operacoes`, right after the shared row: the transaction
+// commits only if no other did with that key. The key is made when the write starts and kept by
+// its tries (the program's own retry). When the outcome of the COMMIT is unknown, the key stays
+// with the user's action (see guarded::Acao): the same action started again on the same screen
+// (the same control, the same typed values) reuses it, so the late original and the repeat cannot
+// both commit — on one server the second meets the key (1062), on a cluster the later one fails
+// certification and, run again, meets it. The one that meets it throws JaFeita ("A gravação já
+// tinha sido feita."). The look-up of a write whose answer was lost reads the key. A write that
+// committed, or a new action (other values, another screen), gets a new key.
 
 // What keeps a write apart from the same write elsewhere.
 struct WriteGuard {
@@ -43,9 +56,29 @@ struct WriteGuard {
     std::vector<int> conflicts;
     // Seconds the named lock is waited for.
     int lockWait = 10;
+    // What the write does, as the operation's row and the look-up name it ("inclusão de despesa na
+    // rota 5"); with the screen's action and the typed row, it tells a repeat from a new action, so
+    // a write on a row picked from a list names the row ("exclusão da despesa 12").
+    QString acao;
 
     static WriteGuard None() { return {}; }
-    static WriteGuard Key(const QString& key) { return {key, {}, {}}; }
+    static WriteGuard Key(const QString& key) { return {key, {}, {}, 10, {}}; }
+};
+
+// The answer to a write repeated after it was made: its operation key was found committed.
+// The transaction was taken back whole; `registro` is the row a register's save stored (null when
+// the write names none).
+class JaFeita : public DbError {
+public:
+    JaFeita(const QString& chave, const QVariant& registro)
+        : DbError(Mensagem()), chave_(chave), registro_(registro) {}
+    static QString Mensagem() { return QStringLiteral("A gravação já tinha sido feita."); }
+    const QString& chave() const { return chave_; }
+    const QVariant& registro() const { return registro_; }
+
+private:
+    QString chave_;
+    QVariant registro_;
 };
 
 namespace guarded {
@@ -61,6 +94,52 @@ using Sleeper = std::function<void(unsigned ms)>;
 Sleeper SetSleeper(Sleeper sleeper);
 void Sleep(unsigned ms);
 
+// An operation key: 32 hexadecimal digits of a random 128-bit value.
+QString NovaChave();
+// The name of the shared row and the named lock of a guard's key: the key itself while it fits
+// (48 characters), else its first two parts and a digest of the whole ("usuarios.login:" and 32
+// hexadecimal digits of its SHA-256), so a login or CPF of any length fits the column.
+QString NomeDaTrava(const QString& key);
+// Who writes, for the operations' rows (the program's user, once logged in).
+void DefineUsuario(const QString& usuario);
+
+// One action of the user on a screen (a click, a key), around the handler that runs it: the
+// operation keys of its writes whose outcome stays unknown are kept for the screen (`dono`, until
+// it is destroyed), each under what tells the action apart — `identidade` (the control and what
+// the screen holds typed, asked only when a write needs it), the guard's `acao` and the typed row.
+// Nested actions are one: the outermost counts. Outside any action each write has its own key.
+class Acao {
+public:
+    Acao(const QObject* dono, std::function<QString()> identidade);
+    ~Acao();
+    Acao(const Acao&) = delete;
+    Acao& operator=(const Acao&) = delete;
+};
+// The user chose to write again as a new entry what was found made: the key `chave` is let go,
+// and the same action gets a new one.
+void EsqueceChave(const QString& chave);
+
+// The operation of one outermost guarded write: its key, written by each try, and what becomes of
+// it after the write.
+class Operacao {
+public:
+    Operacao(const WriteGuard& guard, const DataSet* typed);
+    const QString& Chave() const { return chave_; }
+    // Writes the key's row in the open transaction and makes the key what the look-up reads;
+    // throws JaFeita when the key is committed already.
+    void Escreve(Connection& connection) const;
+    // The row the typed set's save stored (its id), for the look-up and a repeat; none without one.
+    void Registro(Connection& connection, const DataSet* typed) const;
+    void Feita();    // committed: a new action from now on
+    void Incerta();  // the outcome unknown: kept for a repeat of the action
+
+private:
+    QString chave_;
+    QString acao_;
+    QString identidade_;  // empty: nothing tells a repeat, the key is this write's only
+    const QObject* dono_ = nullptr;
+};
+
 // Whether a guarded write is open on the connection (any, or one guarded by `key`): for the
 // helpers that several guarded writes share, and for the refusal of unguarded writes.
 bool Open(const Connection& connection);
@@ -69,7 +148,7 @@ bool Holds(const Connection& connection, const QString& key);
 // One try's lock, transaction, shared row and check, in that order; Commit ends it.
 class Try {
 public:
-    Try(Connection& connection, const WriteGuard& guard);
+    Try(Connection& connection, const WriteGuard& guard, const Operacao* operacao = nullptr);
     ~Try();
     Try(const Try&) = delete;
     Try& operator=(const Try&) = delete;
@@ -83,30 +162,53 @@ private:
 
 } // namespace guarded
 
+namespace guarded {
+
 template <typename Fn>
-auto GuardedWrite(Connection& connection, const WriteGuard& guard, Fn&& work) -> decltype(work())
+auto Run(Connection& connection, const WriteGuard& guard, DataSet* typed, Fn&& work) -> decltype(work())
 {
     using Result = decltype(work());
-    const auto once = [&]() -> Result {
-        guarded::Try t(connection, guard);
+    const auto once = [&](const Operacao* operacao) -> Result {
+        Try t(connection, guard, operacao);
         if constexpr (std::is_void_v<Result>) {
             work();
+            if (operacao) operacao->Registro(connection, typed);
             t.Commit();
         } else {
             Result r = work();
+            if (operacao) operacao->Registro(connection, typed);
             t.Commit();
             return r;
         }
     };
-    if (Transaction::OpenOn(connection)) return once();
+    // a part of an open write: the outer write's key covers it
+    if (Transaction::OpenOn(connection)) return once(nullptr);
+    Operacao operacao(guard, typed);
     for (int vez = 1;; ++vez) {
         try {
-            return once();
+            if constexpr (std::is_void_v<Result>) {
+                once(&operacao);
+                operacao.Feita();
+                return;
+            } else {
+                Result r = once(&operacao);
+                operacao.Feita();
+                return r;
+            }
         } catch (const DbError& e) {
-            if (vez == guarded::kTries || !guarded::Retried(e, guard)) throw;
+            if (e.outcomeUnknown()) operacao.Incerta();
+            if (vez == kTries || !Retried(e, guard)) throw;
         }
-        guarded::Sleep(guarded::PauseBefore(vez + 1));
+        Sleep(PauseBefore(vez + 1));
     }
+}
+
+} // namespace guarded
+
+template <typename Fn>
+auto GuardedWrite(Connection& connection, const WriteGuard& guard, Fn&& work) -> decltype(work())
+{
+    return guarded::Run(connection, guard, nullptr, std::forward<Fn>(work));
 }
 
 // The same for a write that posts the row typed into `typed`.
@@ -118,12 +220,14 @@ auto GuardedWrite(Connection& connection, const WriteGuard& guard, DataSet& type
         if (!typed.Editing()) typed.TypeAgain(digitado);
     };
     try {
-        return GuardedWrite(connection, guard, [&] {
+        return guarded::Run(connection, guard, &typed, [&] {
             typeAgain();
             return work();
         });
     } catch (const DbError& e) {
-        if (!e.outcomeUnknown()) typeAgain();
+        typeAgain();
+        // stored or not, only the look-up tells; a repeat carries the same key
+        if (e.outcomeUnknown()) typed.MarkUnconfirmed(e.check());
         throw;
     } catch (...) {
         typeAgain();

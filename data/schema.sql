@@ -326,3 +326,20 @@ CREATE TABLE travas (
   vez BIGINT NOT NULL DEFAULT 0,
   PRIMARY KEY (nome)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- One row per write the user started (a Salvar, an Inserir, an Excluir, a correction, a closing, a
+-- reopening), keyed by the operation's key: a random 128-bit value the program makes when the action
+-- starts and writes in the same transaction as the change. The same action sent again (after an
+-- answer that never came) carries the same key, so at most one of the two commits, on one server
+-- and on every node of a cluster. What the key finds tells whether a write whose answer was lost
+-- was made; registro is the row a register's save stored. Rows older than 30 days are pruned by
+-- retaguarda-admin atualizar. The sellers' app never reads it.
+CREATE TABLE operacoes (
+  chave CHAR(32) CHARACTER SET ascii COLLATE ascii_bin NOT NULL,
+  usuario VARCHAR(250) NULL,
+  feitaEm DATETIME NOT NULL,
+  acao VARCHAR(250) NULL,
+  registro BIGINT NULL,
+  PRIMARY KEY (chave),
+  KEY ix_operacoes_feitaEm (feitaEm)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <algorithm>
 #include "data/dberror.h"
 #include "data/guardedwrite.h"
 #include "data/namedlock.h"
@@ -34,6 +35,7 @@ const QStringList& Scripts()
         QStringLiteral("upgrade-indices.sql"),
         QStringLiteral("upgrade-municipios.sql"),
         QStringLiteral("upgrade-travas.sql"),
+        QStringLiteral("upgrade-operacoes.sql"),
     };
     return scripts;
 }
@@ -103,6 +105,17 @@ QStringList Atualiza(Connection& conn, const QString& pasta, const std::function
         if (aplicado) aplicado(script);
     }
     return agora;
+}
+
+int PodaOperacoes(Connection& conn, int dias)
+{
+    int total = 0;
+    for (;;) {
+        QSqlQuery q = conn.run(QStringLiteral("DELETE FROM operacoes WHERE feitaEm < NOW() - INTERVAL ? DAY LIMIT 5000"), {dias});
+        const int foram = q.numRowsAffected();
+        total += std::max(foram, 0);
+        if (foram < 5000) return total;
+    }
 }
 
 int CriaUsuario(Connection& conn, const QString& nome, const QString& login, const QString& senha, const QString& nivel)

@@ -31,6 +31,11 @@ QStringList Aplicados(Connection& conn);
 QStringList Atualiza(Connection& conn, const QString& pasta,
                      const std::function<void(const QString&)>& aplicado = {});
 
+// Deletes the operation keys (table operacoes) older than `dias` days, in slices so that no
+// long transaction holds the table; returns how many went. The screens never prune: a key is
+// needed while a write whose answer was lost may still be repeated, which is a matter of minutes.
+int PodaOperacoes(Connection& conn, int dias = 30);
+
 // The users of the program as the login reads them: name, login and password in upper case as
 // the user register stores them, the password in plain text (the sellers' app reads it so).
 // Creates a user (active) and returns its id; the first user of an empty table is the master

@@ -179,32 +179,63 @@ void TfrmCadastro::btnSalvarClick()
         ConfereGravacaoIncerta();
         return;
     }
-    const WriteGuard guarda = GuardaAoGravar();
-    if (guarda.key.isEmpty() && !guarda.check && !salvarComposto) {
-        if (!Verifica() || !ObrigatoriosPreenchidos()) return;
-        record_->Post();
-    } else {
-        const bool gravou = GuardedWrite(record_->GetConnection(), guarda, *record_, [&] {
-            if (!Verifica() || !ObrigatoriosPreenchidos()) return false;
+    WriteGuard guarda = GuardaAoGravar();
+    if (guarda.acao.isEmpty())
+        guarda.acao = (record_->State() == DataSetState::Insert ? QStringLiteral("inclusão em ") : QStringLiteral("alteração em ")) +
+                      record_->UpdateTable();
+    // With a guard the checks read inside the write, tried again with it; else before, once. A
+    // refusal takes the write back (its operation key with it).
+    const bool simples = guarda.key.isEmpty() && !guarda.check && !salvarComposto;
+    if (simples && (!Verifica() || !ObrigatoriosPreenchidos())) return;
+    struct Recusado {};
+    try {
+        GuardedWrite(record_->GetConnection(), guarda, *record_, [&] {
+            if (!simples && (!Verifica() || !ObrigatoriosPreenchidos())) throw Recusado{};
             record_->Post();
             GravaJunto();
-            return true;
         });
-        if (!gravou) return;
+    } catch (const Recusado&) {
+        return;
+    } catch (const JaFeita& e) {
+        MostraJaFeito(e.registro());
+        return;
     }
     Salvo(record_->FieldByName(QStringLiteral("id")).Value());  // a new row's id too
+}
+
+void TfrmCadastro::MostraJaFeito(const QVariant& id)
+{
+    record_->Cancel();
+    record_->Close();
+    btnPesquisarClick();  // the list as the server holds it, the stored row selected
+    if (!id.isNull()) MostraSalvo(id);
+    else MostraListagem();
+    BarraSemRegistro();
+    ui::MsgBox(QStringLiteral("Atenção"), JaFeita::Mensagem() + QStringLiteral(" O registro foi lido de novo do servidor."),
+               ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
 }
 
 void TfrmCadastro::ConfereGravacaoIncerta()
 {
     // connecting may fail while the server is still out of reach: the look-up stays due
     QString texto;
-    if (record_->ResolveUnconfirmed()) {
+    switch (record_->LookUpUnconfirmed()) {
+    case WriteOutcome::Done:
         Salvo(record_->FieldByName(QStringLiteral("id")).Value());
         texto = OutcomeMessage(WriteOutcome::Done) + QStringLiteral(" O registro foi lido de novo do servidor.");
-    } else {
+        break;
+    case WriteOutcome::NotDone:
         btnPesquisarClick();  // the list as the server holds it
         texto = OutcomeMessage(WriteOutcome::NotDone) + QStringLiteral(" Confira os dados e clique em Salvar para gravar.");
+        break;
+    case WriteOutcome::Unknown:
+        // the server that got the first save is out of reach: the same save again carries the same
+        // operation key, so of the two at most one is stored
+        record_->ClearUnconfirmed();
+        texto = OutcomeMessage(WriteOutcome::Unknown) +
+                QStringLiteral(" Clique em Salvar para gravar de novo: se a primeira gravação ainda chegar ao servidor, só "
+                               "uma das duas fica.");
+        break;
     }
     ui::MsgBox(QStringLiteral("Atenção"), texto, ui::MsgIcon::Warning, ui::MsgButtons::Ok, this);
 }
@@ -276,14 +307,13 @@ void TfrmCadastro::btnExcluirClick()
         ui::MsgAnswer::Yes)
         return;
     AntesExcluir();
-    if (excluirComposto) {
-        GuardedWrite(record_->GetConnection(), WriteGuard::None(), [&] {
-            record_->Delete();
-            ExcluiJunto();
-        });
-    } else {
+    WriteGuard guarda;
+    guarda.acao = QStringLiteral("exclusão em %1 (código %2)")
+                      .arg(record_->UpdateTable(), record_->FieldByName(QStringLiteral("id")).AsString());
+    GuardedWrite(record_->GetConnection(), guarda, [&] {
         record_->Delete();
-    }
+        if (excluirComposto) ExcluiJunto();
+    });
     AposExcluir();
 }
 

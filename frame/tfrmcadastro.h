@@ -143,6 +143,8 @@ private:
     // checks, which would take the stored row for a duplicate): stored, the row is read again and
     // the save's follow-up runs; not stored, the user is told and saves again.
     void ConfereGravacaoIncerta();
+    // A save repeated after it was made (its operation key found): the list with the stored row.
+    void MostraJaFeito(const QVariant& id);
 
     int leiturasLista_ = 0;  // times the list was read: a save's follow-up may have read it
     Query* record_ = nullptr;

@@ -255,6 +255,7 @@ void TfrmLogin::Verificar()
                qryLogin->FieldByName(QStringLiteral("id")).AsString(),
                qryLogin->FieldByName(QStringLiteral("nivel")).AsString()};
     USUARIO = sessao_.usuario;
+    guarded::DefineUsuario(USUARIO);
     CODUSUR = sessao_.codusur;
     Nivel = sessao_.nivel;
     sucesso_ = true;

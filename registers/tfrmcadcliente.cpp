@@ -352,7 +352,9 @@ void TfrmCadCliente::Excluir1Click()
     const QString id = QString::number(qryLista->FieldByName(QStringLiteral("id")).AsLargeInt());
     // the check and the delete in one write; the cards are read for update, so a card given to the
     // customer meanwhile (at the office or by a seller's phone) waits for the delete on the server
-    const bool semFichas = GuardedWrite(qryEu->GetConnection(), WriteGuard::None(), [&] {
+    WriteGuard guarda;
+    guarda.acao = QStringLiteral("exclusão do cliente %1").arg(id);
+    const bool semFichas = GuardedWrite(qryEu->GetConnection(), guarda, [&] {
         qryEu->Close();
         qryEu->SQL.Clear();
         qryEu->SQL.Add(QStringLiteral("select id from pedidocliente where idCliente=") + id);

@@ -84,7 +84,8 @@ qint64 CarregaKit(const CargaKit& c)
     Query q;
     // checked under the route's guard, inside the loading's transaction: two workstations cannot
     // both find the kit missing and load it
-    return GuardedWrite(q.GetConnection(), CorrecaoDaRota(int(c.idRota)), [&] {
+    const WriteGuard guarda = CorrecaoDaRota(int(c.idRota), QStringLiteral("carga do kit %1 na rota %2").arg(c.idKit).arg(c.idRota));
+    return GuardedWrite(q.GetConnection(), guarda, [&] {
         if (KitNaRota(c.idRota, c.idKit)) throw Refusal(QStringLiteral("Kit já está presente neste carregamento"));
 
         Linhas(q, {"INSERT INTO cadKitsRota SET", "idRota=:idRota", ",idKit=:idKit", ",qt=:qt"});
@@ -129,7 +130,8 @@ qint64 CarregaKit(const CargaKit& c)
 void RetiraKit(qint64 idKitRota, qint64 idRota)
 {
     Query q;
-    GuardedWrite(q.GetConnection(), CorrecaoDaRota(int(idRota)), [&] {
+    const WriteGuard guarda = CorrecaoDaRota(int(idRota), QStringLiteral("retirada do kit carregado %1").arg(idKitRota));
+    GuardedWrite(q.GetConnection(), guarda, [&] {
         if (RotaSaiuParaVenda(idRota)) throw Refusal(QStringLiteral("Esta Rota saiu para venda"));
 
         const QString anterior = ResumoCarga(q.GetConnection(), idKitRota);

@@ -40,7 +40,9 @@ qint64 LancaNoEstoque(qint64 idRota, qint64 idProduto, double qnt, qint64 idVend
     Query q;
     Connection& conexao = q.GetConnection();
     // looked for under the route's guard: two workstations cannot both find the product missing
-    return GuardedWrite(conexao, CorrecaoDaRota(int(idRota)), [&] {
+    const WriteGuard guarda =
+        CorrecaoDaRota(int(idRota), QStringLiteral("lançamento do produto %1 no estoque da rota %2").arg(idProduto).arg(idRota));
+    return GuardedWrite(conexao, guarda, [&] {
         q.Close();
         q.SQL.Clear();
         q.SQL.Add(QStringLiteral("select * from  estoquerota where "));
@@ -77,7 +79,8 @@ void RetiraDoEstoque(qint64 idRota, qint64 idEstoque)
 {
     Query q;
     Connection& conexao = q.GetConnection();
-    GuardedWrite(conexao, CorrecaoDaRota(int(idRota)), [&] {
+    const WriteGuard guarda = CorrecaoDaRota(int(idRota), QStringLiteral("retirada da linha %1 do estoque").arg(idEstoque));
+    GuardedWrite(conexao, guarda, [&] {
         q.Close();
         q.SQL.Clear();
         const QString anterior = ResumoGravado(conexao, kTabela, idEstoque, kCamposAuditados);

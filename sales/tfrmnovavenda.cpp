@@ -508,58 +508,67 @@ void TfrmNovaVenda::btnInserirClick()
     }
 
     const Money quantidade = Money::fromUnits(qt * Money::kScale);
+    const WriteGuard guarda =
+        CorrecaoDaRota(int(RotaCod()), QStringLiteral("inclusão de %1 do produto %2 na ficha %3")
+                                           .arg(QString::number(qt), qryProduto->FieldByName(QStringLiteral("id")).AsString(),
+                                                QString::number(NumID)));
     // the card's line of the product is looked for under the route's lock, in the transaction that
     // writes it: two workstations cannot both find none and make two
-    GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), [&] {
-        // the card may have been deleted at another workstation since it was opened here: its line
-        // would be an orphan. Held until the line is in, so that it cannot go meanwhile.
-        qryEu->Close();
-        qryEu->SQL.Clear();
-        qryEu->SQL.Add(QStringLiteral("select id from pedidocliente"));
-        qryEu->SQL.Add(QStringLiteral("where id=:id for update"));
-        qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
-        qryEu->Open();
-        const bool existe = !qryEu->IsEmpty();
-        qryEu->Close();
-        if (!existe) {
-            EsqueceFicha();  // nothing is left here to work on
-            throw Refusal(QStringLiteral("Esta ficha foi excluída em outra estação."));
-        }
-        qryPedidoItens->Close();
-        qryPedidoItens->SQL.Clear();
-        qryPedidoItens->SQL.Add(QStringLiteral("select * from estoqueficha"));
-        qryPedidoItens->SQL.Add(QStringLiteral("WHERE estoqueficha.idPedido =:id"));
-        qryPedidoItens->SQL.Add(QStringLiteral("and estoqueficha.idProduto =:idP"));
-        qryPedidoItens->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
-        qryPedidoItens->ParamByName(QStringLiteral("idP")).SetAsString(qryProduto->FieldByName(QStringLiteral("id")).AsString());
-        qryPedidoItens->Open();
-        const bool nova = qryPedidoItens->IsEmpty();
-        const QString anterior =
-            nova ? QString()
-                 : ResumoGravado(Conexao(), kLinhas, qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt(), kCamposLinha);
-        if (nova) {
-            qryPedidoItens->Append();
-            qryPedidoItens->FieldByName(QStringLiteral("idPedido")).SetAsInteger(NumID);
-            qryPedidoItens->FieldByName(QStringLiteral("idProduto")).SetValue(qryProduto->FieldByName(QStringLiteral("id")).Value());
-            qryPedidoItens->FieldByName(QStringLiteral("preco")).SetAsFloat(qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
-            ExigeValorPermitido(quantidade.toDouble() * qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
-            qryPedidoItens->FieldByName(QStringLiteral("qnt")).SetAsCurrency(quantidade);
-            qryPedidoItens->FieldByName(QStringLiteral("brindes")).SetAsInteger(0);
-            qryPedidoItens->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
-            qryPedidoItens->FieldByName(QStringLiteral("ativo")).SetAsInteger(1);
-        } else {
-            // one line per product: the quantity grows, the price stays
-            Field& qnt = qryPedidoItens->FieldByName(QStringLiteral("qnt"));
-            const Money total = Money::fromDouble(qnt.AsFloat()) + quantidade;
-            ExigeValorPermitido(total.toDouble() * qryPedidoItens->FieldByName(QStringLiteral("preco")).AsFloat());
-            qryPedidoItens->Edit();
-            qnt.SetAsCurrency(total);
-        }
-        qryPedidoItens->Post();
-        const qint64 linha = qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt();
-        Registra(nova ? acao::ItemIncluido : acao::ItemAlterado, kLinhas, linha, anterior,
-                 ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha));
-    });
+    try {
+        GuardedWrite(Conexao(), guarda, [&] {
+            // the card may have been deleted at another workstation since it was opened here: its line
+            // would be an orphan. Held until the line is in, so that it cannot go meanwhile.
+            qryEu->Close();
+            qryEu->SQL.Clear();
+            qryEu->SQL.Add(QStringLiteral("select id from pedidocliente"));
+            qryEu->SQL.Add(QStringLiteral("where id=:id for update"));
+            qryEu->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
+            qryEu->Open();
+            const bool existe = !qryEu->IsEmpty();
+            qryEu->Close();
+            if (!existe) {
+                EsqueceFicha();  // nothing is left here to work on
+                throw Refusal(QStringLiteral("Esta ficha foi excluída em outra estação."));
+            }
+            qryPedidoItens->Close();
+            qryPedidoItens->SQL.Clear();
+            qryPedidoItens->SQL.Add(QStringLiteral("select * from estoqueficha"));
+            qryPedidoItens->SQL.Add(QStringLiteral("WHERE estoqueficha.idPedido =:id"));
+            qryPedidoItens->SQL.Add(QStringLiteral("and estoqueficha.idProduto =:idP"));
+            qryPedidoItens->ParamByName(QStringLiteral("id")).SetAsInteger(NumID);
+            qryPedidoItens->ParamByName(QStringLiteral("idP")).SetAsString(qryProduto->FieldByName(QStringLiteral("id")).AsString());
+            qryPedidoItens->Open();
+            const bool nova = qryPedidoItens->IsEmpty();
+            const QString anterior =
+                nova ? QString()
+                     : ResumoGravado(Conexao(), kLinhas, qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt(), kCamposLinha);
+            if (nova) {
+                qryPedidoItens->Append();
+                qryPedidoItens->FieldByName(QStringLiteral("idPedido")).SetAsInteger(NumID);
+                qryPedidoItens->FieldByName(QStringLiteral("idProduto")).SetValue(qryProduto->FieldByName(QStringLiteral("id")).Value());
+                qryPedidoItens->FieldByName(QStringLiteral("preco")).SetAsFloat(qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
+                ExigeValorPermitido(quantidade.toDouble() * qryProduto->FieldByName(QStringLiteral("preco")).AsFloat());
+                qryPedidoItens->FieldByName(QStringLiteral("qnt")).SetAsCurrency(quantidade);
+                qryPedidoItens->FieldByName(QStringLiteral("brindes")).SetAsInteger(0);
+                qryPedidoItens->FieldByName(QStringLiteral("dataCadastro")).SetAsDateTime(QDateTime::currentDateTime());
+                qryPedidoItens->FieldByName(QStringLiteral("ativo")).SetAsInteger(1);
+            } else {
+                // one line per product: the quantity grows, the price stays
+                Field& qnt = qryPedidoItens->FieldByName(QStringLiteral("qnt"));
+                const Money total = Money::fromDouble(qnt.AsFloat()) + quantidade;
+                ExigeValorPermitido(total.toDouble() * qryPedidoItens->FieldByName(QStringLiteral("preco")).AsFloat());
+                qryPedidoItens->Edit();
+                qnt.SetAsCurrency(total);
+            }
+            qryPedidoItens->Post();
+            const qint64 linha = qryPedidoItens->FieldByName(QStringLiteral("id")).AsLargeInt();
+            Registra(nova ? acao::ItemIncluido : acao::ItemAlterado, kLinhas, linha, anterior,
+                     ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha));
+        });
+    } catch (const JaFeita&) {
+        qryLista->Refresh();  // the line as the first Inserir stored it
+        throw;
+    }
     qryPedidoItens->Close();
     qryLista->Refresh();
 }
@@ -568,7 +577,9 @@ void TfrmNovaVenda::Excluir1Click()
 {
     if (!qryLista->Active() || qryLista->IsEmpty()) return;  // no line to delete
     const qint64 linha = qryLista->FieldByName(QStringLiteral("Linha")).AsLargeInt();
-    GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), [&] {
+    const WriteGuard guarda =
+        CorrecaoDaRota(int(RotaCod()), QStringLiteral("exclusão da linha %1 da ficha %2").arg(linha).arg(NumID));
+    GuardedWrite(Conexao(), guarda, [&] {
         const QString anterior = ResumoGravado(Conexao(), kLinhas, linha, kCamposLinha);
         qryEu->Close();
         qryEu->SQL.Clear();
@@ -607,7 +618,8 @@ void TfrmNovaVenda::btnCancelarClick()
         ui::MsgAnswer::Yes) {
         {
             // the card and its lines go together or not at all, with the audit row
-            GuardedWrite(Conexao(), CorrecaoDaRota(int(RotaCod())), [&] {
+            const WriteGuard guarda = CorrecaoDaRota(int(RotaCod()), QStringLiteral("exclusão da ficha %1").arg(NumID));
+            GuardedWrite(Conexao(), guarda, [&] {
                 const QString anterior = ResumoGravado(Conexao(), kPedido, NumID, kCamposFicha);
                 qryEu->Close();
                 qryEu->SQL.Clear();

@@ -1,10 +1,19 @@
 #include "widgets/errorboundary.h"
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 #include <exception>
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/errorlog.h"
+#include "data/guardedwrite.h"
 #include "data/refusal.h"
+#include "widgets/fieldlink.h"
 #include "widgets/seams.h"
 
 namespace ui {
@@ -56,6 +65,14 @@ bool Run(QWidget* screen, const std::function<void()>& fn)
     try {
         fn();
         return true;
+    } catch (const JaFeita& e) {
+        MsgRequest pergunta{QStringLiteral("Atenção"),
+                            e.message() + QStringLiteral(" Gravar de novo como um novo lançamento?"),
+                            MsgIcon::Question, MsgButtons::YesNo, screen};
+        pergunta.defaultNo = true;
+        if (MsgBox(pergunta) != MsgAnswer::Yes) return false;
+        guarded::EsqueceChave(e.chave());
+        return Run(screen, fn);
     } catch (const Refusal& e) {
         MsgBox(QStringLiteral("Atenção"), e.message(), MsgIcon::Warning, MsgButtons::Ok, screen);
     } catch (const DbError& e) {
@@ -73,9 +90,38 @@ bool Run(QWidget* screen, const std::function<void()>& fn)
 }
 } // namespace
 
-bool Guard(QWidget* screen, const std::function<void()>& fn)
+QString ScreenAction(const QWidget* screen, const QObject* control)
+{
+    QStringList partes{control ? control->objectName() + QLatin1Char('@') +
+                                     QString::number(reinterpret_cast<quintptr>(control), 16)
+                               : QString()};
+    if (!screen) return partes.first();
+    for (const QWidget* w : screen->findChildren<QWidget*>()) {
+        QString valor;
+        // a box showing a field: the field's value, not its text (formatted anew once it is shown)
+        if (const FieldLink* link = w->findChild<FieldLink*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const DataSet* dados = link->GetDataSet();
+            const Field* campo = dados && dados->Active() && !dados->IsEmpty() ? link->GetField() : nullptr;
+            valor = campo ? campo->Value().toString() : QString();
+        } else if (const auto* e = qobject_cast<const QLineEdit*>(w)) valor = e->text();
+        else if (const auto* c = qobject_cast<const QComboBox*>(w)) valor = c->currentText();
+        else if (const auto* n = qobject_cast<const QAbstractSpinBox*>(w)) valor = n->text();
+        else if (const auto* t = qobject_cast<const QPlainTextEdit*>(w)) valor = t->toPlainText();
+        else if (const auto* t = qobject_cast<const QTextEdit*>(w)) valor = t->toPlainText();
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+            valor = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else continue;
+        partes << w->objectName() + QLatin1Char('=') + valor;
+    }
+    return partes.join(QChar(0x1e));
+}
+
+bool Guard(QWidget* screen, const std::function<void()>& fn, const QObject* control)
 {
     ++g_profundidade;
+    const guarded::Acao acao(screen, [tela = QPointer<QWidget>(screen), controle = QPointer<const QObject>(control)] {
+        return ScreenAction(tela.data(), controle.data());
+    });
     const bool ok = Run(screen, fn);
     if (--g_profundidade == 0) g_quedaDita = false;
     ContaGravacoesConferidas(screen);

@@ -24,8 +24,17 @@ namespace ui {
 // The title of the error box.
 inline const QString kErrorTitle = QStringLiteral("Erro");
 
-// Runs fn; returns false when it failed (the error has been shown).
-bool Guard(QWidget* screen, const std::function<void()>& fn);
+// Runs fn; returns false when it failed (the error has been shown). It is one action of the user
+// (see guarded::Acao): a write whose outcome stays unknown keeps its operation key for the same
+// action — `control` (the button clicked, the box left) with what the screen holds typed — started
+// again on the screen. A write found made already (JaFeita) is told so, "A gravação já tinha sido
+// feita.", with the choice to write it again as a new entry ("Sim": the action runs again under a
+// new key).
+bool Guard(QWidget* screen, const std::function<void()>& fn, const QObject* control = nullptr);
+
+// What tells one action on the screen from another: the control's name and what the screen's
+// boxes hold (the fields they show, their texts, choices and marks).
+QString ScreenAction(const QWidget* screen, const QObject* control);
 
 // Shows an error text the way Guard does, with the details (a statement) under "Detalhes".
 void ShowError(QWidget* screen, const QString& message, const QString& details = {});
@@ -42,11 +51,11 @@ QString ScreenName(QWidget* screen);
 template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QWidget* screen, Handler handler)
 {
-    return QObject::connect(sender, signal, screen, [screen, handler](auto&&... args) {
+    return QObject::connect(sender, signal, screen, [sender, screen, handler](auto&&... args) {
         Guard(screen, [&] {
             if constexpr (std::is_invocable_v<Handler, decltype(args)...>) handler(args...);
             else handler();
-        });
+        }, sender);
     });
 }
 
@@ -55,7 +64,7 @@ template <typename Handler>
 QMetaObject::Connection OnClick(QAbstractButton* button, QWidget* screen, Handler handler)
 {
     return QObject::connect(button, &QAbstractButton::clicked, screen,
-                            [screen, handler] { Guard(screen, handler); });
+                            [button, screen, handler] { Guard(screen, handler, button); });
 }
 
 } // namespace ui

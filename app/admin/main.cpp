@@ -149,6 +149,8 @@ int Atualizar(const DbSettings& s, const QString& pasta)
     });
     if (aplicados.isEmpty()) Diz(QStringLiteral("O banco de dados %1 já estava atualizado: nada a aplicar.").arg(s.name));
     else Diz(QStringLiteral("Banco de dados %1 atualizado: %2 script(s) aplicado(s).").arg(s.name).arg(aplicados.size()));
+    if (const int podadas = upgrades::PodaOperacoes(conn); podadas > 0)
+        Diz(QStringLiteral("Chaves de operação com mais de 30 dias apagadas: %1.").arg(podadas));
     return 0;
 }
 

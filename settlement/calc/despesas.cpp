@@ -122,15 +122,20 @@ bool Acerto::SalvarDespesa(const QString& valor, int tipoLanc, const QDate& dtPa
     ins.ParamByName(QStringLiteral("dtPagamento")).SetAsDate(dtPagamento);
     ins.ParamByName(QStringLiteral("Detalhes")).SetAsString(detalhes);
     ins.ParamByName(QStringLiteral("idRota")).SetAsString(QString::number(rota));
-    GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
-        ins.ExecSQL();
-        Query novo(nullptr, connection_);
-        novo.SQL.Add(QStringLiteral("select last_insert_id() id"));
-        novo.Open();
-        const qint64 id = novo.FieldByName(QStringLiteral("id")).AsLargeInt();
-        Audita({acao::DespesaIncluida, QStringLiteral("despesas"), id, rota, {},
-                ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados)});
-    });
+    try {
+        GuardedWrite(Conexao(), CorrecaoDaRota(rota, QStringLiteral("inclusão de despesa na rota %1").arg(rota)), [&] {
+            ins.ExecSQL();
+            Query novo(nullptr, connection_);
+            novo.SQL.Add(QStringLiteral("select last_insert_id() id"));
+            novo.Open();
+            const qint64 id = novo.FieldByName(QStringLiteral("id")).AsLargeInt();
+            Audita({acao::DespesaIncluida, QStringLiteral("despesas"), id, rota, {},
+                    ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados)});
+        });
+    } catch (const JaFeita&) {
+        AtualizaDespesas();  // the expense as stored by the first save
+        throw;
+    }
     AtualizaDespesas();
     return true;
 }
@@ -140,7 +145,7 @@ bool Acerto::ExcluirDespesa()
     if (!qryDespesas.Active() || qryDespesas.IsEmpty()) return false;
     const qint64 id = qryDespesas.FieldByName(QStringLiteral("id")).AsLargeInt();
     const int rota = RotaPesquisada();  // the list's route
-    GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
+    GuardedWrite(Conexao(), CorrecaoDaRota(rota, QStringLiteral("exclusão da despesa %1").arg(id)), [&] {
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("despesas"), id, kCamposAuditados);
         Query del(nullptr, connection_);
         del.SQL.Add(QStringLiteral("delete from despesas where id=") + QString::number(id));

@@ -49,7 +49,8 @@ QList<Acerto::LinhaRetirada> Acerto::ResolverDuplicados(int idPedido)
     const int rota = qFicha.IsEmpty() ? 0 : qFicha.FieldByName(QStringLiteral("rota")).AsInteger();
     const QString ficha = qFicha.IsEmpty() ? QString() : qFicha.FieldByName(QStringLiteral("ficha")).AsString();
 
-    return GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
+    const WriteGuard guarda = CorrecaoDaRota(rota, QStringLiteral("linhas repetidas da ficha %1").arg(idPedido));
+    return GuardedWrite(Conexao(), guarda, [&] {
         QList<LinhaRetirada> retiradas;
         Query qDup(nullptr, connection_);
         qDup.SQL.Add(QStringLiteral("select  idProduto, count(*) t from estoqueficha"));

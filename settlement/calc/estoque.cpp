@@ -218,7 +218,7 @@ bool Acerto::ExcluirDevolucao()
     if (!qItensDev.Active() || qItensDev.IsEmpty()) return false;
     const qint64 id = qItensDev.FieldByName(QStringLiteral("id")).AsLargeInt();
     const int rota = RotaPesquisada();  // the route the return was collected on
-    GuardedWrite(Conexao(), CorrecaoDaRota(rota), [&] {
+    GuardedWrite(Conexao(), CorrecaoDaRota(rota, QStringLiteral("exclusão da devolução %1").arg(id)), [&] {
         const QString anterior = ResumoGravado(Conexao(), QStringLiteral("recolhimentomercadoria"), id,
                                                {QStringLiteral("idPedido"), QStringLiteral("idProduto"),
                                                 QStringLiteral("devolveu"), QStringLiteral("data"),

@@ -215,7 +215,9 @@ ResultadoFechamento FechaRota(Connection& connection, Fechamento fechamento, con
     // the checks and the write. On a cluster, whose nodes do not share the lock, the route's shared
     // row and the unique key on the current closing stand behind it: the second of two at once is
     // refused at its commit, and tried again it finds the route closed.
-    const ResultadoFechamento r = GuardedWrite(connection, FechamentoDaRota(fechamento.idRota), [&]() -> ResultadoFechamento {
+    WriteGuard guarda = FechamentoDaRota(fechamento.idRota);
+    guarda.acao = QStringLiteral("fechamento da rota %1").arg(fechamento.idRota);
+    const ResultadoFechamento r = GuardedWrite(connection, guarda, [&]() -> ResultadoFechamento {
         Fechamento f = fechamento;
         if (std::optional<Fechamento> atual = FechamentoAtual(connection, f.idRota)) return {false, false, *atual};
         // what is stored is what the office counted against: the route as it is now
@@ -260,7 +262,9 @@ ResultadoFechamento FechaRota(Connection& connection, Fechamento fechamento, con
 bool ReabreRota(Connection& connection, const Fechamento& f, qint64 idUsuario, const QString& usuario,
                 const Auditor& audita)
 {
-    return GuardedWrite(connection, FechamentoDaRota(f.idRota), [&] {
+    WriteGuard guarda = FechamentoDaRota(f.idRota);
+    guarda.acao = QStringLiteral("reabertura do fechamento %1 da rota %2").arg(f.id).arg(f.idRota);
+    return GuardedWrite(connection, guarda, [&] {
         Query up(nullptr, &connection);
         up.SQL.Add(QStringLiteral("update fechamentos set Atual=NULL, ReabertoEm=NOW()"));
         up.SQL.Add(QStringLiteral(",idUsuarioReabriu=:idUsuario, UsuarioReabriu=:Usuario"));

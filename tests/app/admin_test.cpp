@@ -315,8 +315,14 @@ TEST(Admin, AtualizarAppliesEachScriptOnce)
     EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT COUNT(*) FROM versoes_banco")).toInt(), upgrades::Scripts().size());
     EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT GROUP_CONCAT(nome) FROM municipios")).toString(), QStringLiteral("VILA NOSSA"));
 
+    // and each time prunes the operation keys older than 30 days
+    testdb::Clear({QStringLiteral("operacoes")});
+    testdb::Exec(QStringLiteral("INSERT INTO operacoes (chave, feitaEm) VALUES "
+                                "(REPEAT('a', 32), NOW() - INTERVAL 31 DAY), (REPEAT('b', 32), NOW() - INTERVAL 29 DAY)"));
     s = Admin(Suite(), {QStringLiteral("atualizar"), QStringLiteral("--dados"), kDados});
     EXPECT_EQ(s.status, 0);
+    EXPECT_TRUE(s.out.contains(QStringLiteral("Chaves de operação com mais de 30 dias apagadas: 1."))) << qPrintable(s.out);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT GROUP_CONCAT(LEFT(chave, 1)) FROM operacoes")).toString(), QStringLiteral("b"));
     EXPECT_FALSE(s.out.contains(QStringLiteral("Aplicado:"))) << qPrintable(s.out);
     EXPECT_TRUE(s.out.contains(QStringLiteral("já estava atualizado"))) << qPrintable(s.out);
     EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT COUNT(*) FROM versoes_banco")).toInt(), upgrades::Scripts().size());
@@ -341,6 +347,13 @@ TEST(Admin, UsersMadeByTheToolLogIn)
                         QStringLiteral("--nome"), QStringLiteral("João"), QStringLiteral("--login"), QStringLiteral("joao")},
               senhaDoBanco + "\nrota5\n");
     ASSERT_EQ(s.status, 0) << qPrintable(s.err);
+    // a login as long as its column (100 characters)
+    const QString longo = QString(100, QLatin1Char('L'));
+    s = Admin(Suite(), {QStringLiteral("usuario"), QStringLiteral("criar"), QStringLiteral("--nome"), QStringLiteral("Longo"),
+                        QStringLiteral("--login"), longo}, "x\n");
+    ASSERT_EQ(s.status, 0) << qPrintable(s.err);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("SELECT COUNT(*) FROM usuarios WHERE login = ?"), {longo}).toInt(), 1);
+    testdb::Exec(QStringLiteral("DELETE FROM usuarios WHERE login = ?"), {longo});
     s = Admin(Suite(), {QStringLiteral("usuario"), QStringLiteral("criar"), QStringLiteral("--nome"), QStringLiteral("Outra"),
                         QStringLiteral("--login"), QStringLiteral("MARIA")}, "x\n");
     EXPECT_EQ(s.status, 1);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
@@ -27,9 +28,14 @@
 #include "data/refusal.h"
 #include "data/settings.h"
 #include "frame/tfrmprincipal.h"
+#include "data/guardedwrite.h"
 #include "registers/tfrmcadcliente.h"
+#include "registers/tfrmcadproduto.h"
+#include "sales/tfrmnovavenda.h"
 #include "settlement/calc/acerto.h"
 #include "settlement/calc/fechamento.h"
+#include "tests/support/relay.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdb.h"
 #include "widgets/scriptedui.h"
 
@@ -188,6 +194,153 @@ TEST_F(Cluster, ACorrectionAndAClosingAtOnceOnTwoNodesNeverBothLand)
     // how the races ended (each way happens on this cluster)
     RecordProperty("fechamentos", fechadas);
     RecordProperty("correcoes", corrigidas);
+}
+
+// A write whose COMMIT node 1 receives late (a relay holds it longer than the program waits, and
+// meanwhile refuses new connections: the node runs but is out of reach), for an expense, a closing,
+// a product and a card line. The program fails over to node 2, cannot make sure the lost session is
+// gone ("ainda não é possível saber"), and the user's repeat as told carries the same operation
+// key: one row whichever lands first — the held COMMIT (the repeat is told it was made) or the
+// repeat (the late COMMIT fails certification on node 1).
+TEST_F(Cluster, AWriteRepeatedAfterALateCommitOnAnotherNodeLandsOnce)
+{
+    const QStringList no1 = Nos()[0].split(QLatin1Char(':'));
+    Relay relay(no1[0], no1[1].toInt());
+    DbSettings lista = Conexao(QStringList{relay.Address(), Nos()[1], Nos()[2]}.join(QLatin1Char(',')));
+    lista.timeout = 3;
+    lista.connectTimeout = 1;
+    Connection leitura(Conexao(Nos()[2]));
+    const auto conta = [&](const QString& sql, const QVariantList& valores = {}) { return Um(leitura, sql, valores).toInt(); };
+    const int rota = 5;
+    leitura.run(QStringLiteral("UPDATE fechamentos SET Atual = NULL WHERE Atual = 1 AND idRota = ?"), {rota});
+    const QString produto = Um(leitura, QStringLiteral("SELECT nome FROM produtos WHERE ativo = 1 ORDER BY id LIMIT 1")).toString();
+    const QString fornecedor = Um(leitura, QStringLiteral("SELECT nome FROM fornecedores ORDER BY id LIMIT 1")).toString();
+    auto limpa = qScopeGuard([&] {
+        relay.SetRefusing(false);
+        leitura.run(QStringLiteral("DELETE FROM despesas WHERE Detalhes = 'UMA VEZ'"), {});
+        leitura.run(QStringLiteral("UPDATE fechamentos SET Atual = NULL WHERE Atual = 1 AND idRota = ?"), {rota});
+        leitura.run(QStringLiteral("DELETE FROM produtos WHERE nome = 'VELA UMA VEZ'"), {});
+        leitura.run(QStringLiteral("DELETE FROM estoqueficha WHERE idPedido IN (SELECT id FROM pedidocliente WHERE ficha = 'UMAVEZ')"), {});
+        leitura.run(QStringLiteral("DELETE FROM pedidocliente WHERE ficha = 'UMAVEZ'"), {});
+    });
+
+    // One user's action: started, and started again as told, on a screen (a calculation's own write
+    // runs under an action of its own here, as a click would give it).
+    struct Escrita {
+        const char* nome;
+        std::function<void(Connection&)> prepara;  // before the action, its connection on node 1
+        std::function<void()> faz;                 // the action, once
+        std::function<int()> guardadas;
+    };
+    std::unique_ptr<TDataModule1> modulo;
+    std::unique_ptr<Connection> conexao;
+    std::unique_ptr<Acerto> acerto;
+    QPointer<TfrmCadProduto> produtos;
+    QPointer<TfrmNovaVenda> venda;
+    EsperadoDaRota esperado;
+    std::unique_ptr<QObject> tela;  // the screen of a calculation's action: a new one for each case
+    const auto comoAcao = [&tela](const std::function<void()>& f) {
+        const guarded::Acao acao(tela.get(), [] { return QStringLiteral("a mesma ação"); });
+        try {
+            f();
+        } catch (const DbError&) {
+            // unknown outcome, made already: told on the screen
+        }
+    };
+    qint64 ficha = 0;
+    const Escrita escritas[] = {
+        {"an expense",
+         [&](Connection& c) {
+             acerto = std::make_unique<Acerto>(&c);
+             Pesquisa(*acerto, rota);
+         },
+         [&] { comoAcao([&] { acerto->SalvarDespesa(QStringLiteral("3,30"), 1, QDate::currentDate(), QStringLiteral("UMA VEZ")); }); },
+         [&] { return conta(QStringLiteral("SELECT COUNT(*) FROM despesas WHERE Detalhes = 'UMA VEZ'")); }},
+        {"a closing",
+         [&](Connection& c) {
+             acerto = std::make_unique<Acerto>(&c);
+             Pesquisa(*acerto, rota);
+             esperado = CalculaEsperado(*acerto);
+         },
+         [&] { comoAcao([&] { FechaRota(*conexao, FechamentoDoAdmin(esperado, rota), esperado, AuditaComoAdmin); }); },
+         [&] { return conta(QStringLiteral("SELECT COUNT(*) FROM fechamentos WHERE Atual = 1 AND idRota = ?"), {rota}); }},
+        {"a product",
+         [&](Connection&) {
+             produtos = new TfrmCadProduto(nullptr);
+             ShowActive(produtos);
+             produtos->btnNovo->click();
+             for (auto [box, text] : {std::pair{produtos->edtNome, "vela uma vez"}, {produtos->edtPrecoC, "3,25"},
+                                      {produtos->edtPrecoV, "8,9"}}) {
+                 box->setFocus();
+                 box->selectAll();
+                 QTest::keyClicks(box, QString::fromUtf8(text));
+             }
+             ASSERT_TRUE(produtos->dblFornecedor->PickText(fornecedor));
+         },
+         [&] { produtos->btnSalvar->click(); },
+         [&] { return conta(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE nome = 'VELA UMA VEZ'")); }},
+        {"a card line",
+         [&](Connection&) {
+             leitura.run(QStringLiteral("INSERT INTO pedidocliente (idCliente, ficha, vencimento, emissao, situacao, "
+                                        "prestouConta, resta, idRef, rota, dataCadastro, ativo) "
+                                        "VALUES (1, 'UMAVEZ', CURDATE(), CURDATE(), 0, 0, 0, 4, ?, NOW(), 1)"), {rota});
+             ficha = Um(leitura, QStringLiteral("SELECT MAX(id) FROM pedidocliente WHERE ficha = 'UMAVEZ'")).toLongLong();
+             venda = new TfrmNovaVenda(nullptr, rota, ficha, [] {}, [](QWidget*) {});
+             ShowActive(venda);
+             ASSERT_TRUE(venda->DBLookupComboBox1->PickText(produto));
+             venda->edtQt->setFocus();
+             venda->edtQt->selectAll();
+             QTest::keyClicks(venda->edtQt, QStringLiteral("3"));
+         },
+         [&] { venda->btnInserir->click(); },
+         [&] {
+             return conta(QStringLiteral("SELECT COALESCE(SUM(qnt), 0) FROM estoqueficha e JOIN pedidocliente p "
+                                         "ON p.id = e.idPedido WHERE p.ficha = 'UMAVEZ'"));
+         }},
+    };
+    for (const Escrita& e : escritas)
+        for (const bool originalPrimeiro : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromUtf8(e.nome),
+                                                      originalPrimeiro ? QStringLiteral("the held COMMIT first")
+                                                                       : QStringLiteral("the repeat first")).toStdString());
+            leitura.run(QStringLiteral("DELETE FROM despesas WHERE Detalhes = 'UMA VEZ'"), {});
+            leitura.run(QStringLiteral("UPDATE fechamentos SET Atual = NULL WHERE Atual = 1 AND idRota = ?"), {rota});
+            leitura.run(QStringLiteral("DELETE FROM produtos WHERE nome = 'VELA UMA VEZ'"), {});
+            tela = std::make_unique<QObject>();
+            modulo = std::make_unique<TDataModule1>(lista);
+            TDataModule1* anterior = std::exchange(DataModule1, modulo.get());
+            conexao = std::make_unique<Connection>(lista);
+            auto fecha = qScopeGuard([&] {
+                delete produtos.data();
+                delete venda.data();
+                acerto.reset();
+                conexao.reset();
+                DataModule1 = anterior;
+                modulo.reset();
+            });
+            ui::ScriptedMessages msgs;
+            e.prepara(*conexao);
+            ASSERT_FALSE(HasFatalFailure());
+            // the action's connection is open on node 1 (through the relay); new ones are refused
+            conexao->run(QStringLiteral("SELECT 1"), {});
+            modulo->UniConnection1.run(QStringLiteral("SELECT 1"), {});
+            relay.SetRefusing(true);
+            relay.HoldNext(QStringLiteral("COMMIT"), originalPrimeiro ? 4.5 : 10);
+            e.faz();
+            if (originalPrimeiro) ASSERT_TRUE(relay.WaitSent(20000));
+            e.faz();  // as told: the same again (a register first looks it up: not yet known)
+            if (QString::fromUtf8(e.nome) == QLatin1String("a product")) e.faz();
+            if (!originalPrimeiro) ASSERT_TRUE(relay.WaitSent(20000));
+            relay.SetRefusing(false);
+            EXPECT_EQ(e.guardadas(), QString::fromUtf8(e.nome) == QLatin1String("a card line") ? 3 : 1);
+            QStringList ditas;
+            for (const ui::MsgRequest& m : msgs.Shown()) ditas << m.text;
+            if (QString::fromUtf8(e.nome) == QLatin1String("a product"))
+                EXPECT_TRUE(ditas.join(QLatin1Char('\n')).contains(QStringLiteral("Ainda não é possível saber se a gravação foi feita.")))
+                    << qPrintable(ditas.join(QLatin1Char('\n')));
+            // the late COMMIT's certification failure or the repeat's duplicate key: nothing else
+            leitura.run(QStringLiteral("DELETE FROM estoqueficha WHERE idPedido = ?"), {ficha});
+        }
 }
 
 // Two workstations on two nodes type a new customer with the same CPF, and the second one's save

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QSqlQuery>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 #include "data/datamodule.h"
@@ -168,7 +169,7 @@ TEST_F(GuardedWriteTest, InsideAnOpenTransactionTheWriteIsAPartOfItAndRunsOnce)
     }
 }
 
-TEST_F(GuardedWriteTest, TheTypedRowIsGivenBackAfterAFailureButNotAfterAnUnknownOutcome)
+TEST_F(GuardedWriteTest, TheTypedRowIsGivenBackAfterAFailureAndMarkedUnconfirmedAfterAnUnknownOutcome)
 {
     struct Case {
         const char* what;
@@ -182,7 +183,8 @@ TEST_F(GuardedWriteTest, TheTypedRowIsGivenBackAfterAFailureButNotAfterAnUnknown
         {"three conflicts", Raises::Refused, servererror::kDeadlock, 3, true},
         {"a refusal of the business", Raises::Refusal, 0, 1, true},
         {"a lost connection", Raises::Lost, servererror::kConnectionLost, 1, true},
-        {"a COMMIT not answered", Raises::Unknown, servererror::kConnectionLost, 1, false},
+        // typed again to be looked up before it is sent again (under the same operation key)
+        {"a COMMIT not answered", Raises::Unknown, servererror::kConnectionLost, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +206,7 @@ TEST_F(GuardedWriteTest, TheTypedRowIsGivenBackAfterAFailureButNotAfterAnUnknown
         EXPECT_EQ(Stored(), QString());
         EXPECT_EQ(loja.Editing(), c.typedAgain);
         if (c.typedAgain) EXPECT_EQ(loja.FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("DIGITADA"));
-        else EXPECT_TRUE(loja.IsEmpty());  // the post taken back, nothing typed over it
+        EXPECT_EQ(loja.Unconfirmed(), c.raises == Raises::Unknown);
     }
 }
 
@@ -273,3 +275,96 @@ TEST_F(GuardedWriteTest, AWriteWhoseKeyIsHeldElsewhereIsRefusedWithNothingWritte
 }
 
 } // namespace
+
+namespace {
+
+// The operation key the open write wrote: the one its transaction sees and no other session does.
+QString KeyOfTheOpenWrite()
+{
+    const QStringList committed =
+        testdb::Scalar(QStringLiteral("select coalesce(group_concat(chave), '') from operacoes")).toString().split(QLatin1Char(','));
+    QSqlQuery q = Conexao().run(QStringLiteral("select chave from operacoes"), {});
+    while (q.next())
+        if (!committed.contains(q.value(0).toString())) return q.value(0).toString();
+    return {};
+}
+
+} // namespace
+
+// The operation key: one per write, kept by the program's own tries; after an unknown outcome the
+// same action on the same screen sends it again, so a repeat of a write that landed meanwhile
+// (here written by another session, as a late COMMIT would) is told JaFeita and writes nothing;
+// another action, another screen, or the key let go ("Gravar de novo como um novo lançamento")
+// write under a new key.
+TEST_F(GuardedWriteTest, AnActionRepeatedAfterAnUnknownOutcomeSendsItsKeyAgain)
+{
+    testdb::Clear({QStringLiteral("operacoes")});
+    Pauses pauses;
+    QObject tela, outraTela;
+    const auto acao = [](QObject* dono, const QString& qual) {
+        return std::make_unique<guarded::Acao>(dono, [qual] { return qual; });
+    };
+    WriteGuard guarda = WriteGuard::Key(QStringLiteral("teste.chave"));
+    guarda.acao = QStringLiteral("inclusão de loja");
+
+    // the program's own tries carry one key
+    QStringList tentadas;
+    {
+        auto a = acao(&tela, QStringLiteral("salvar"));
+        GuardedWrite(Conexao(), guarda, [&] {
+            tentadas << KeyOfTheOpenWrite();
+            Insert(QStringLiteral("UMA"));
+            if (tentadas.size() == 1) Raise(Raises::Refused, servererror::kDeadlock);
+        });
+    }
+    ASSERT_EQ(tentadas.size(), 2);
+    EXPECT_EQ(tentadas[0], tentadas[1]);
+    EXPECT_EQ(tentadas[0].size(), 32);
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select acao from operacoes where chave = ?"), {tentadas[0]}).toString(),
+              guarda.acao);
+
+    // an unknown outcome: the key stays with the action; it lands meanwhile
+    QString chave;
+    {
+        auto a = acao(&tela, QStringLiteral("salvar"));
+        EXPECT_ANY_THROW(GuardedWrite(Conexao(), guarda, [&] {
+            chave = KeyOfTheOpenWrite();
+            Raise(Raises::Unknown, servererror::kConnectionLost);
+        }));
+    }
+    EXPECT_NE(chave, tentadas[0]);
+    testdb::Exec(QStringLiteral("insert into operacoes (chave, feitaEm) values (?, now())"), {chave});
+    struct Case {
+        const char* what;
+        QObject* dono;
+        const char* qual;
+        bool madeAlready;
+    };
+    const Case cases[] = {
+        {"the same action again", &tela, "salvar", true},
+        {"and again", &tela, "salvar", true},
+        {"another action", &tela, "salvar com outro valor", false},
+        {"another screen", &outraTela, "salvar", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = acao(c.dono, QString::fromUtf8(c.qual));
+        try {
+            GuardedWrite(Conexao(), guarda, [&] { Insert(QString::fromUtf8(c.what)); });
+            EXPECT_FALSE(c.madeAlready);
+        } catch (const JaFeita& e) {
+            EXPECT_TRUE(c.madeAlready);
+            EXPECT_EQ(e.chave(), chave);
+            EXPECT_EQ(e.message(), QStringLiteral("A gravação já tinha sido feita."));
+        }
+    }
+    EXPECT_EQ(Stored(), QStringLiteral("UMA,another action,another screen"));
+    // let go, the same action is a new entry
+    guarded::EsqueceChave(chave);
+    {
+        auto a = acao(&tela, QStringLiteral("salvar"));
+        GuardedWrite(Conexao(), guarda, [&] { Insert(QStringLiteral("DE NOVO")); });
+    }
+    EXPECT_EQ(Stored(), QStringLiteral("UMA,another action,another screen,DE NOVO"));
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from operacoes")).toInt(), 5);
+}

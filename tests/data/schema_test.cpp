@@ -39,6 +39,7 @@ const std::map<QString, QStringList>& requiredColumns()
                                          "ConferidoTransferencia", "DiferencaTransferencia", "EsperadoDeposito",
                                          "ConferidoDeposito", "DiferencaDeposito"}},
         {QStringLiteral("travas"), {"nome", "vez"}},
+        {QStringLiteral("operacoes"), {"chave", "feitaEm"}},
     };
     return m;
 }

@@ -1,13 +1,15 @@
-// A register's Salvar that the server did not answer in time: the user is told it cannot be
-// confirmed, and the next Salvar looks it up before anything is written again, so the product is
-// never stored twice. Given up with Cancelar, it is told after the next action that reconnects.
+// A register's Salvar whose COMMIT the server did not answer in time (a relay between the program
+// and the server holds it back): the user is told it cannot be confirmed, and the next Salvar
+// looks it up by the save's operation key before anything is written again, so the product is
+// never stored twice — whether the held COMMIT lands before the look-up or the look-up puts it out
+// of the way first. Given up with Cancelar, it is told after the next action that reconnects.
 #include <QScopeGuard>
 #include <QThread>
 #include <memory>
 #include "data/datamodule.h"
-#include "data/transaction.h"
 #include "registers/tfrmcadproduto.h"
 #include "tests/registers/productsdriver.h"
+#include "tests/support/relay.h"
 
 namespace {
 
@@ -17,23 +19,15 @@ const QString kSemResposta = QStringLiteral("O servidor não respondeu em 3 s. N
 
 int Stored() { return testdb::Scalar(QStringLiteral("select count(*) from produtos where nome = ?"), {kNome}).toInt(); }
 
-// The product screen on a connection that waits 3 s for the server (the program's default is
-// 30 s; the same path, shorter), with a new product typed in it.
+// The product screen on a connection through a relay that waits 3 s for the server (the program's
+// default is 30 s; the same path, shorter), with a new product typed in it.
 class UnconfirmedSave : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DbSettings s = testdb::Settings();
-        s.timeout = 3;
-        module = std::make_unique<TDataModule1>(s);
-        before = DataModule1;
-        DataModule1 = module.get();
-    }
+    void SetUp() override { via = std::make_unique<ViaRelay>(3); }
     void TearDown() override
     {
-        hold.reset();
         delete t.data();
-        DataModule1 = before;
+        via.reset();
     }
     void NewProduct()
     {
@@ -49,42 +43,27 @@ protected:
         }
         ASSERT_TRUE(t->dblFornecedor->PickText(QStringLiteral("ATACADO NORTE")));
     }
-    // Another session holds every product row and the gap after them: the insert waits for it
-    // beyond the timeout, as on a server too slow to answer.
-    void HoldTheRows()
-    {
-        blocker = std::make_unique<Connection>(testdb::Settings());
-        hold = std::make_unique<Transaction>(*blocker);
-        blocker->run(QStringLiteral("select id from produtos where id >= 0 for update"), {});
-    }
 
-    std::unique_ptr<TDataModule1> module;
-    TDataModule1* before = nullptr;
+    std::unique_ptr<ViaRelay> via;
     QPointer<TfrmCadProduto> t;
-    std::unique_ptr<Connection> blocker;
-    std::unique_ptr<Transaction> hold;
 };
 
 TEST_F(UnconfirmedSave, TheNextSalvarLooksTheProductUpAndNeverStoresItTwice)
 {
     struct Case {
         const char* name;
-        bool frozen;  // the server frozen (it applies the insert when it wakes), else the rows held
-                      // until the look-up has put the insert out of the way
-        bool stored;  // what the look-up finds
+        bool landsFirst;  // the held COMMIT reaches the server before the look-up; else the look-up
+                          // kills its session first and it never lands
         const char* told;
     };
     const Case cases[] = {
-        {"frozen server", true, true, "A gravação foi feita. O registro foi lido de novo do servidor."},
-        {"rows held", false, false, "A gravação não foi feita. Confira os dados e clique em Salvar para gravar."},
+        {"the held COMMIT lands first", true, "A gravação foi feita. O registro foi lido de novo do servidor."},
+        {"the look-up comes first", false, "A gravação não foi feita. Confira os dados e clique em Salvar para gravar."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.frozen && !testdb::CanControlServer()) continue;  // the test server is not ours to freeze
         NewProduct();
-        if (c.frozen) testdb::FreezeServer();
-        else HoldTheRows();
-        auto thaw = qScopeGuard([&] { if (c.frozen) testdb::ThawServer(); });
+        via->relay.HoldNext(QStringLiteral("COMMIT"), c.landsFirst ? 4.5 : 10);
 
         ui::ScriptedMessages msgs;
         t->btnSalvar->click();
@@ -93,18 +72,17 @@ TEST_F(UnconfirmedSave, TheNextSalvarLooksTheProductUpAndNeverStoresItTwice)
         EXPECT_EQ(t->qryProduto->State(), DataSetState::Insert);  // the typed product stays on the screen
         EXPECT_EQ(t->edtNome->text(), kNome);
 
-        if (c.frozen) {
-            testdb::ThawServer();
-            thaw.dismiss();
-            for (int i = 0; i < 400 && Stored() == 0; ++i) QThread::msleep(25);  // the woken server stores it
+        if (c.landsFirst) {
+            ASSERT_TRUE(via->relay.WaitSent(15000));
+            EXPECT_EQ(Stored(), 1);
         }
         msgs.Clear();
         t->btnSalvar->click();
         ASSERT_EQ(msgs.Count(), 1);
         EXPECT_EQ(msgs.Last().text, QString::fromUtf8(c.told));
         EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
-        hold.reset();
-        EXPECT_EQ(Stored(), c.stored ? 1 : 0);
+        if (!c.landsFirst) ASSERT_TRUE(via->relay.WaitSent(15000));  // sent to a session killed: nothing
+        EXPECT_EQ(Stored(), c.landsFirst ? 1 : 0);
 
         msgs.Clear();
         t->btnSalvar->click();  // stored: Salvar is off and does nothing; not stored: it stores now
@@ -121,13 +99,19 @@ TEST_F(UnconfirmedSave, TheNextSalvarLooksTheProductUpAndNeverStoresItTwice)
         EXPECT_EQ(t->qryLista->FieldByName(QStringLiteral("nome")).AsString(), kNome);
         EXPECT_EQ(t->lblSituacao->text(), QStringLiteral("Registro salvo."));
         EXPECT_FALSE(t->btnSalvar->isEnabled());
+        // the save's operation key, with who and what, is what the look-up read
+        EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from operacoes where acao = 'inclusão em produtos' and "
+                                                "registro = (select id from produtos where nome = ?)"),
+                                 {kNome})
+                      .toInt(),
+                  1);
     }
 }
 
 TEST_F(UnconfirmedSave, GivenUpItIsToldAfterTheNextActionThatReconnects)
 {
     NewProduct();
-    HoldTheRows();
+    via->relay.HoldNext(QStringLiteral("COMMIT"), 10);
     ui::ScriptedMessages msgs;
     t->btnSalvar->click();
     ASSERT_EQ(msgs.Count(), 1);
@@ -141,7 +125,7 @@ TEST_F(UnconfirmedSave, GivenUpItIsToldAfterTheNextActionThatReconnects)
     EXPECT_EQ(msgs.Last().text, QStringLiteral("Conferida no servidor a gravação que não pôde ser confirmada (inclusão "
                                                "em produtos). A gravação não foi feita."));
     EXPECT_EQ(msgs.Last().title, QStringLiteral("Atenção"));
-    hold.reset();
+    ASSERT_TRUE(via->relay.WaitSent(15000));
     EXPECT_EQ(Stored(), 0);
     EXPECT_EQ(GridColumn(t->DBGrid1, 1), QStringList({"CANETA AZUL"}));
     msgs.Clear();

@@ -143,6 +143,27 @@ TEST_F(UsersScreen, ANewUserIsAnActiveSellerStoredInUpperCase)
     EXPECT_EQ(t->edtNome->text(), QStringLiteral("JOAO DA SILVA"));
 }
 
+// Logins as long as their column (100 characters) are saved, each apart from one that differs
+// only at its end: the shared row each save writes is named by a digest of the login.
+TEST_F(UsersScreen, ALoginAsLongAsItsColumnIsSavedApartFromOneThatDiffersAtItsEnd)
+{
+    Open();
+    ui::ScriptedMessages msgs;
+    const QString base = QString(99, QLatin1Char('l'));
+    for (const QString& login : {base + QLatin1Char('a'), base + QLatin1Char('b')}) {
+        SCOPED_TRACE(login.right(1).toStdString());
+        t->btnNovo->click();
+        Type(t->edtNome, QStringLiteral("login longo ") + login.right(1));
+        Type(t->edtLogin, login);
+        Type(t->edtSenha, QStringLiteral("segredo1"));
+        Type(t->edtLoja, QStringLiteral("matriz"));
+        t->btnSalvar->click();
+        EXPECT_EQ(msgs.Count(), 0) << (msgs.Count() ? (msgs.Last().title + QStringLiteral(": ") + msgs.Last().text).toStdString() : std::string());
+        EXPECT_EQ(testdb::Scalar(QStringLiteral("select count(*) from usuarios where login = ?"), {login.toUpper()}).toInt(), 1);
+    }
+    EXPECT_EQ(testdb::Scalar(QStringLiteral("select max(length(nome)) from travas")).toInt(), 47);
+}
+
 TEST_F(UsersScreen, ThePasswordBoxMasksWhatIsTyped)
 {
     Open();
