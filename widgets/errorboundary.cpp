@@ -66,10 +66,10 @@ bool Run(QWidget* screen, const std::function<void()>& fn)
         fn();
         return true;
     } catch (const JaFeita& e) {
-        MsgRequest pergunta{QStringLiteral("Atenção"),
-                            e.message() + QStringLiteral(" Gravar de novo como um novo lançamento?"),
-                            MsgIcon::Question, MsgButtons::YesNo, screen};
-        pergunta.defaultNo = true;
+        MsgRequest pergunta{.title = QStringLiteral("Atenção"),
+                            .text = e.message() + QStringLiteral(" Gravar de novo como um novo lançamento?"),
+                            .icon = MsgIcon::Question, .buttons = MsgButtons::YesNo, .parent = screen,
+                            .defaultNo = true};
         if (MsgBox(pergunta) != MsgAnswer::Yes) return false;
         guarded::EsqueceChave(e.chave());
         return Run(screen, fn);
