@@ -70,6 +70,9 @@ int TypicalRoute(int scale) { return routeId(scale, 1, 2); }
 
 void GenerateData(Connection& c, int scale, bool connectionLog)
 {
+    // The rows stand for what the sellers' app and earlier work left, not for the program's own
+    // corrections: written straight, not logged as writes that skipped their guard.
+    c.keepToGuardedWrites({}, UnguardedWrite::Logged);
     const int nSellers = sellers(scale), customers = 1000 * scale, products = 50 * scale;
     {
         Insert ins(c, QStringLiteral("insert into usuarios (id, nome, login, senha, nivel, ativo, loja) values "));

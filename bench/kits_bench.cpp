@@ -1,7 +1,9 @@
 // Loading a kit onto a route and taking it off again (one transaction each), against the same
 // statements sent straight through the client library.
 #include <benchmark/benchmark.h>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include "data/correcaodarota.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "routes/cargakits.h"
@@ -50,6 +52,9 @@ void BM_CarregaERetiraKitRaw(benchmark::State& state)
 {
     const Cenario& c = Prepara();
     Connection& db = DataModule1->UniConnection1;
+    // the client library alone: the program's check of unguarded writes (and their log) left out
+    db.keepToGuardedWrites({}, UnguardedWrite::Logged);
+    const auto devolve = qScopeGuard([&] { db.keepToGuardedWrites(TabelasDaRota(), TDataModule1::unguardedWrites); });
     const QString rota = QString::number(c.rota);
     for (auto _ : state) {
         db.run(QStringLiteral("START TRANSACTION"), {});
